@@ -1,0 +1,34 @@
+# The two commands of the README: `make run` and `make test`.
+PRESET ?= release
+BUILD_DIR := build/$(PRESET)
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps configure build run test bench fuzz clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET)
+
+run: build
+	$(BUILD_DIR)/harrowmerefen
+
+test: build
+	@bash scripts/with-xvfb ctest --preset $(PRESET)
+
+bench: build
+	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+	@bash scripts/run-fuzz build/fuzz/fuzz $(FUZZ_SECONDS)
+
+clean:
+	rm -rf build

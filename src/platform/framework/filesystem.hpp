@@ -1,0 +1,51 @@
+#pragma once
+// The read-only resource file system: ordered roots (folders and zip archives), files opened
+// by absolute resource paths ("/menu.ron"); the first root that has the file wins.
+// A path with a ".." component, or any path that would leave its root, is refused.
+
+#include <tl/expected.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/framework/error.hpp"
+
+namespace platform::framework {
+
+class Filesystem {
+public:
+    Filesystem();
+    ~Filesystem();
+    Filesystem(Filesystem&&) noexcept;
+    Filesystem& operator=(Filesystem&&) noexcept;
+
+    // The standard roots, in search order: "resources/" and "resources.zip" beside the
+    // executable, the per-user data and configuration folders named after the game id,
+    // then `extra` (each in the order given). Roots that do not exist are skipped.
+    static Filesystem standard(std::string_view game_id, std::string_view author,
+                               const std::vector<std::filesystem::path>& extra);
+
+    // Appends a root: a folder, or a zip archive (deflate and bzip2 entries).
+    // A root that does not exist is kept and finds nothing.
+    void add_root(std::filesystem::path root);
+    const std::vector<std::filesystem::path>& roots() const;
+
+    // The whole file at an absolute resource path.
+    tl::expected<std::vector<std::uint8_t>, FrameworkError> read(std::string_view path) const;
+    tl::expected<std::string, FrameworkError> read_text(std::string_view path) const;
+    bool exists(std::string_view path) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Checks a resource path and splits it into its components: it must begin with "/",
+// and no component may be "..". Empty components and "." are dropped.
+tl::expected<std::vector<std::string>, FrameworkError> split_resource_path(std::string_view path);
+
+}  // namespace platform::framework
