@@ -16,15 +16,14 @@ struct FakeClock {
 TEST(Timer, TickAddsTheFrameTimeAndTheCheckTakesWholePeriods) {
     FakeClock c;
     Timer t(c.clock());
-    c.now += 0.1;
+    c.now += 0.11;
     t.tick();
-    EXPECT_DOUBLE_EQ(t.delta(), 0.1);
-    // 0.1 s holds three periods of 1/30 s (and a hair less, so only two strictly more).
+    EXPECT_DOUBLE_EQ(t.delta(), 0.11);
     int updates = 0;
     while (t.check_update_time(30)) ++updates;
-    EXPECT_EQ(updates, 2);
-    EXPECT_LE(t.residual(), 1.0 / 30.0 + 1e-12);
-    EXPECT_DOUBLE_EQ(t.time_since_start(), 0.1);
+    EXPECT_EQ(updates, 3);
+    EXPECT_NEAR(t.residual(), 0.01, 1e-9);
+    EXPECT_DOUBLE_EQ(t.time_since_start(), 0.11);
 }
 
 TEST(Timer, LessThanOnePeriodRunsNoUpdate) {
