@@ -6,7 +6,7 @@ using platform::framework::Timer;
 
 namespace {
 struct FakeClock {
-    double now = 100.0;
+    double now = 0.0;
     Timer::Clock clock() {
         return [this] { return now; };
     }
