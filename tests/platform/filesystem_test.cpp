@@ -222,7 +222,8 @@ TEST(Filesystem, StandardRootsComeInTheirOrderAndMissingOnesAreSkipped) {
 
     // A relative XDG folder is ignored in favour of the home folder's default.
     ::setenv("XDG_DATA_HOME", "relative/data", 1);
-    for (const auto& r : Filesystem::standard("harrowmerefen", "quilbet", {}).roots()) {
+    const auto defaults = Filesystem::standard("harrowmerefen", "quilbet", {});
+    for (const auto& r : defaults.roots()) {
         EXPECT_NE(r, fs::path("relative/data/harrowmerefen"));
     }
 
