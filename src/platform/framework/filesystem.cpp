@@ -243,6 +243,11 @@ tl::expected<Lookup, FrameworkError> Filesystem::Impl::look_in_zip(
             return err;
         }
         out->insert(out->end(), buffer, buffer + n);
+        if ((st.valid & ZIP_STAT_SIZE) && out->size() > st.size) {
+            zip_fclose(file);
+            return tl::unexpected(
+                read_failed(path, root.given, "the entry is longer than it says"));
+        }
     }
     zip_fclose(file);
     if ((st.valid & ZIP_STAT_SIZE) && out->size() != st.size) {
