@@ -517,20 +517,25 @@ bool Reader::skip_number() {
 
 bool Reader::skip_char_literal() {
     const std::size_t start = pos_;
+    const std::size_t n = text_.size();
     ++pos_;
-    if (peek_is('\\')) {
+    if (pos_ >= n) return fail_at(start, "unterminated character");
+    if (text_[pos_] == '\\') {
+        if (pos_ + 1 >= n) return fail_at(start, "unterminated character");
+        const char escaped = text_[pos_ + 1];
         pos_ += 2;
-        if (pos_ > text_.size()) return fail_at(start, "unterminated character");
-        if (text_[pos_ - 1] == 'x') pos_ += 2;
-        if (text_[pos_ - 1] == 'u') {
+        if (escaped == 'x') {
+            pos_ = std::min(n, pos_ + 2);
+        } else if (escaped == 'u' && peek_is('{')) {
             const std::size_t stop = text_.find('}', pos_);
             if (stop == std::string_view::npos) return fail_at(start, "unterminated character");
             pos_ = stop + 1;
+        } else if (escaped == 'u') {
+            pos_ = std::min(n, pos_ + 4);
         }
-    } else if (pos_ < text_.size()) {
+    } else {
         ++pos_;
-        while (pos_ < text_.size() && (static_cast<unsigned char>(text_[pos_]) & 0xC0) == 0x80)
-            ++pos_;
+        while (pos_ < n && (static_cast<unsigned char>(text_[pos_]) & 0xC0) == 0x80) ++pos_;
     }
     if (!peek_is('\'')) return fail_at(start, "invalid character literal");
     ++pos_;
