@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cstring>
 #include <iterator>
 #include <sstream>
 
@@ -69,6 +70,15 @@ bool valid_utf8(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
     while (p < end) {
+        // Eight ASCII bytes at a time.
+        if (end - p >= 8) {
+            std::uint64_t block;
+            std::memcpy(&block, p, 8);
+            if ((block & 0x8080808080808080ull) == 0) {
+                p += 8;
+                continue;
+            }
+        }
         const unsigned char c = *p;
         if (c < 0x80) {
             ++p;
@@ -131,8 +141,7 @@ bool Reader::fail_with(const Error& positionless) { return fail(positionless.tex
 
 // ---- tokens
 
-bool Reader::skip_blank() {
-    if (failed_) return false;
+bool Reader::skip_blank_slow() {
     const std::size_t n = text_.size();
     while (pos_ < n) {
         const char c = text_[pos_];
