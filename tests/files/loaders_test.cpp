@@ -62,6 +62,32 @@ struct FakeCollideError {
     std::string debug_form() const { return "Syntax"; }
 };
 
+std::string le(std::uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+// A zip archive of stored entries whose checksums are all wrong: its files exist, but reading
+// one fails at its end.
+std::string zip_with_bad_checksums(
+    const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string local, central;
+    for (const auto& [name, data] : entries) {
+        const std::uint32_t offset = std::uint32_t(local.size());
+        const std::string common = le(20, 2) + le(0, 2) + le(0, 2) + le(0, 2) + le(0x21, 2) +
+                                   le(0xDEADBEEF, 4) + le(std::uint32_t(data.size()), 4) +
+                                   le(std::uint32_t(data.size()), 4) +
+                                   le(std::uint32_t(name.size()), 2) + le(0, 2);
+        local += le(0x04034b50, 4) + common + name + data;
+        central += le(0x02014b50, 4) + le(20, 2) + common + le(0, 2) + le(0, 2) + le(0, 2) +
+                   le(0, 4) + le(offset, 4) + name;
+    }
+    const auto count = std::uint32_t(entries.size());
+    return local + central + le(0x06054b50, 4) + le(0, 2) + le(0, 2) + le(count, 2) + le(count, 2) +
+           le(std::uint32_t(central.size()), 4) + le(std::uint32_t(local.size()), 4) + le(0, 2);
+}
+
 class LoaderTest : public testing::Test {
 protected:
     LoaderTest() {
@@ -197,6 +223,40 @@ TEST_F(LoaderTest, MetadataLoaderFailures) {
     EXPECT_TRUE(PaletteMap::load("/bad.yaml", store, *ctx).error().is<YamlLoadError::Decode>());
     EXPECT_TRUE(
         PaletteMap::load("/badwords.yaml", store, *ctx).error().is<YamlLoadError::Decode>());
+}
+
+TEST_F(LoaderTest, AFileThatIsFoundButCannotBeReadIsADecodingError) {
+    const auto zip = dir.write("broken.zip", zip_with_bad_checksums({
+                                                 {"menu.ron", "Screen(text: [], images: [])"},
+                                                 {"palettes.yaml", "default: [1]"},
+                                                 {"files.yaml", "objects: {}"},
+                                             }));
+    Filesystem fs;
+    fs.add_root(zip);
+    const auto broken = Context::headless(std::move(fs));
+    ASSERT_TRUE(broken->filesystem().exists("/menu.ron"));
+    ASSERT_FALSE(broken->filesystem().read("/menu.ron"));
+
+    EXPECT_TRUE(
+        Screen::load("/menu.ron", store, *broken).error().is<MetadataLoadError::RonDeserialize>());
+    EXPECT_TRUE(
+        YamlDocument::load("/files.yaml", store, *broken).error().is<MetadataLoadError::Decode>());
+    EXPECT_TRUE(
+        PaletteMap::load("/palettes.yaml", store, *broken).error().is<YamlLoadError::Decode>());
+    EXPECT_TRUE(
+        Screen::load("/nothere.ron", store, *broken).error().is<MetadataLoadError::Framework>());
+}
+
+TEST_F(LoaderTest, ADosFileThatCannotBeReadIsAnIoError) {
+    const auto zip =
+        dir.write("broken.zip", zip_with_bad_checksums({{"gravelorn/FO2.PIV", "picture"}}));
+    Filesystem fs;
+    fs.add_root(zip);
+    fs.add_root(dir.path());
+    ctx = Context::headless(std::move(fs));
+    const auto result = scene("fo2");
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error().loader_error()->is<LoadError::Io>()) << result.error().debug_form();
 }
 
 TEST_F(LoaderTest, ASecondRequestReadsNothing) {
