@@ -5,6 +5,7 @@
 
 #include "files/collide_load_error.hpp"
 #include "files/error.hpp"
+#include "platform/any_error.hpp"
 
 using namespace files;
 using platform::IoError;
@@ -142,4 +143,16 @@ TEST(LoadErrors, VariantsCanBeTested) {
     ASSERT_NE(error.get_if<LoadError::FilesRon>(), nullptr);
     EXPECT_TRUE(error.get_if<LoadError::FilesRon>()->error.is_loader());
     EXPECT_EQ(error, LoadError(LoadError::FilesRon{menu_not_found()}));
+}
+
+TEST(LoadErrors, CarriedAsAGeneralErrorObject) {
+    const platform::AnyError any = LoadError(LoadError::ScreenRon{menu_not_found()});
+    EXPECT_EQ(any.message(), "Resource not found: /menu.ron");
+    EXPECT_EQ(any.debug_form(), R"(ScreenRon(Loader(Framework(ResourceNotFound("/menu.ron")))))");
+    ASSERT_NE(any.get_if<LoadError>(), nullptr);
+    EXPECT_TRUE(any.get_if<LoadError>()->is<LoadError::ScreenRon>());
+    EXPECT_EQ(any.get_if<FrameworkError>(), nullptr);
+
+    const platform::AnyError framework = FrameworkError::render("no canvas");
+    EXPECT_EQ(framework.debug_form(), R"(RenderError("no canvas"))");
 }
