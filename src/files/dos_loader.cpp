@@ -87,9 +87,10 @@ tl::expected<FilesYamlBytes, YamlLoadError> read_files_yaml_file(
     if (key.is_path()) return tl::unexpected(YamlLoadError::PathLoadNotImplemented{});
     const auto section = (*document)->find({"objects", key.text()});
     if (!section) platform::fatal("yaml error");
-    const auto file = yaml_child(*section, "file");
-    if (!file || !file->IsScalar() || file->IsNull()) platform::fatal("yaml error");
-    FilesYamlEntry entry(*section, file->Scalar());
+    const auto file_node = yaml_child(*section, "file");
+    const auto file = file_node ? platform::yaml::read_string(*file_node) : std::nullopt;
+    if (!file) platform::fatal("yaml error");
+    FilesYamlEntry entry(*section, *file);
     auto bytes = read_resource(ctx, dos_resource_path(entry.file()));
     if (!bytes) {
         if (bytes.error().kind == DosFileFailure::Kind::Unreadable) {

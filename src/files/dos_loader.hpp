@@ -23,11 +23,12 @@
 //
 // The frame, in order: get `Files` ("/dos_files.ron") through the store (LoadError::FilesRon /
 // CollideLoadError::Store), refuse a path key (PathLoadNotImplemented), look the key's name up
-// (NotInDosFiles), read "/gravelorn/" + the file name exactly as written (Framework when it
-// cannot be opened; Io when it exists but cannot be read), hand the bytes to the decoder, and
-// return its value with no dependency keys. The "/files.yaml" frame is the same with the
-// YamlDocument (YamlLoadError::Store), and stops the program with "yaml error" when the
-// document lacks objects -> name -> file as text.
+// (NotInDosFiles), read "/gravelorn/" + the file name exactly as written (Framework when no
+// root has it; Io when it exists but cannot be read, Framework for the collision points, whose
+// error has no I/O variant), hand the bytes to the decoder, and return its value with no
+// dependency keys. The "/files.yaml" frame is the same with the YamlDocument
+// (YamlLoadError::Store), and stops the program with "yaml error" when the document lacks
+// objects -> name -> file as a string. The entry handed to a decoder lives while it runs.
 
 #include <yaml-cpp/yaml.h>
 

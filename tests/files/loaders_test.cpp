@@ -49,6 +49,12 @@ objects:
   missing.cel:
     file: gone.cel
     texture_size: 1
+  numberfile.cel:
+    file: 123
+    texture_size: 1
+  hugesize.cel:
+    file: MENU.CEL
+    texture_size: 2147483648
 )";
 
 // A decoded DOS file of the tests: its bytes as text, with what the frame handed over.
@@ -375,6 +381,10 @@ TEST_F(LoaderTest, FilesYamlWithoutTheEntryStopsTheProgram) {
                 "^yaml error\n");
     EXPECT_EXIT(atlas_from_files_yaml("nofile.cel", store, *ctx), testing::ExitedWithCode(101),
                 "^yaml error\n");
+    EXPECT_EXIT(atlas_from_files_yaml("numberfile.cel", store, *ctx), testing::ExitedWithCode(101),
+                "^yaml error\n");
+    EXPECT_EXIT(atlas_from_files_yaml("hugesize.cel", store, *ctx), testing::ExitedWithCode(101),
+                "^yaml error");
     EXPECT_EXIT(atlas_from_files_yaml("badsize.cel", store, *ctx), testing::ExitedWithCode(101),
                 "^yaml error");
 }

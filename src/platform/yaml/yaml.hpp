@@ -49,4 +49,8 @@ tl::expected<std::uint64_t, Error> read_plain_unsigned(const YAML::Node& node, s
 // The same on the text of a plain scalar; nullopt when it is no such number or exceeds `max`.
 std::optional<std::uint64_t> parse_plain_unsigned(std::string_view text, std::uint64_t max);
 
+// The text of a scalar that is a string: a quoted scalar, or a plain one that is neither null,
+// a boolean, an integer nor a floating-point number. nullopt for anything else.
+std::optional<std::string> read_string(const YAML::Node& node);
+
 }  // namespace platform::yaml

@@ -1,0 +1,51 @@
+#include "platform/yaml/yaml.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace yaml = platform::yaml;
+
+TEST(Yaml, StringsAreQuotedScalarsOrPlainScalarsOfNoOtherType) {
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+        {"MENU.CEL", "MENU.CEL"},
+        {"'123'", "123"},
+        {"\"true\"", "true"},
+        {"\"\"", ""},
+        {"a b", "a b"},
+        {"0b101", "0b101"},
+        {"yes", "yes"},
+        {"123", std::nullopt},
+        {"-0x1F", "-0x1F"},
+        {"0x1F", std::nullopt},
+        {"0o17", std::nullopt},
+        {"1.5", std::nullopt},
+        {"1e3", std::nullopt},
+        {".inf", std::nullopt},
+        {".nan", std::nullopt},
+        {"true", std::nullopt},
+        {"False", std::nullopt},
+        {"null", std::nullopt},
+        {"~", std::nullopt},
+        {"", std::nullopt},
+        {"[a]", std::nullopt},
+        {"{a: b}", std::nullopt},
+        {"!!str 12", "12"},
+        {"!!int 12", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) {
+        const auto doc = yaml::load("file: " + text + "\n");
+        ASSERT_TRUE(doc) << text;
+        EXPECT_EQ(yaml::read_string((*doc)["file"]), expected) << text;
+    }
+}
+
+TEST(Yaml, SyntaxErrorsCarryTheirPosition) {
+    const auto doc = yaml::load("a: [1, 2\nb: c\n");
+    ASSERT_FALSE(doc);
+    EXPECT_GT(doc.error().line(), 0u);
+    EXPECT_NE(doc.error().message().find(':'), std::string::npos);
+    EXPECT_TRUE(yaml::load("").has_value());
+}
