@@ -259,7 +259,7 @@ TEST_F(Render, DrawsOfOneImageShareADrawCall) {
     EXPECT_EQ(p.at(4, 0), kRed);
 }
 
-TEST_F(Render, BadImagesAndASecondWindowAreRefused) {
+TEST_F(Render, BadImagesImagesOfAnEndedContextAndASecondWindowAreRefused) {
     const std::vector<std::uint8_t> three(12, 255);
     EXPECT_FALSE(gfx::Image::from_rgba8(*ctx, 2, 2, three));
     EXPECT_FALSE(gfx::Image::from_rgba8(*ctx, 0, 0, {}));
@@ -268,4 +268,9 @@ TEST_F(Render, BadImagesAndASecondWindowAreRefused) {
     const auto second = fw::Window::open(fw::Conf{});
     ASSERT_FALSE(second);
     EXPECT_EQ(second.error().kind(), fw::FrameworkError::Kind::Window);
+
+    const gfx::Image old = image(1, 1, {kRed});
+    ctx.reset();
+    SetUp();
+    EXPECT_FALSE(gfx::draw(*ctx, old, gfx::DrawParam{}));
 }
