@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "lz77.hpp"
+#include "planar.hpp"
 #include "platform/fatal.hpp"
 
 namespace piv {
@@ -15,18 +16,6 @@ constexpr std::size_t kMaxPlanes = 64;
 platform::IoError corrupt(std::string what) {
     return platform::IoError::corrupt("corrupt PIV picture: " + what);
 }
-
-// For each byte value, its eight bits spread into eight lanes of one byte each, the most
-// significant bit (the leftmost pixel) in the lowest lane.
-constexpr std::array<std::uint64_t, 256> kSpread = [] {
-    std::array<std::uint64_t, 256> table{};
-    for (unsigned v = 0; v < 256; ++v) {
-        for (unsigned k = 0; k < 8; ++k) {
-            if (v & (0x80u >> k)) table[v] |= std::uint64_t{1} << (8 * k);
-        }
-    }
-    return table;
-}();
 
 Rgba word_to_rgba(std::uint16_t w) {
     return {static_cast<std::uint8_t>(((w >> 8) & 15) * 16),
@@ -61,27 +50,8 @@ tl::expected<std::vector<std::size_t>, platform::IoError> planar_to_indexed(
         return tl::unexpected(corrupt(
             fmt::format("{} planes, more than the {} bits of a colour index", planes, kMaxPlanes)));
     }
-    std::vector<std::size_t> pixels(kPixels, 0);
-    // Eight planes at a time: each plane adds its bit to eight one-byte lanes, one lane per
-    // pixel of the byte, so the group's eight index bits come out of one 64-bit word.
-    for (std::size_t group = 0; group < planes; group += 8) {
-        const std::size_t in_group = std::min<std::size_t>(8, planes - group);
-        const std::uint8_t* base = body.data() + group * kPlaneBytes;
-        const unsigned shift = static_cast<unsigned>(group);
-        for (std::size_t b = 0; b < kPlaneBytes; ++b) {
-            std::uint64_t lanes = 0;
-            for (std::size_t p = 0; p < in_group; ++p)
-                lanes |= kSpread[base[p * kPlaneBytes + b]] << p;
-            std::size_t* out = pixels.data() + 8 * b;
-            if (group == 0) {
-                for (unsigned k = 0; k < 8; ++k) out[k] = (lanes >> (8 * k)) & 0xFF;
-            } else {
-                for (unsigned k = 0; k < 8; ++k) {
-                    out[k] |= static_cast<std::size_t>((lanes >> (8 * k)) & 0xFF) << shift;
-                }
-            }
-        }
-    }
+    std::vector<std::size_t> pixels(kPixels);
+    planar::decode(body.data(), kPlaneBytes, planes, pixels.data());
     return pixels;
 }
 
