@@ -1,5 +1,8 @@
 #include "platform/framework/context.hpp"
 
+#include "platform/framework/graphics/renderer.hpp"
+#include "platform/framework/window.hpp"
+
 namespace platform::framework {
 
 Context::Context(Filesystem fs) : fs_(std::move(fs)) {}
@@ -7,6 +10,17 @@ Context::~Context() = default;
 
 std::unique_ptr<Context> Context::headless(Filesystem fs) {
     return std::unique_ptr<Context>(new Context(std::move(fs)));
+}
+
+tl::expected<std::unique_ptr<Context>, FrameworkError> Context::windowed(
+    Filesystem fs, std::unique_ptr<Window> window) {
+    if (window == nullptr) return tl::unexpected(FrameworkError::window("no window"));
+    std::unique_ptr<Context> ctx(new Context(std::move(fs)));
+    auto renderer = graphics::Renderer::create(*window);
+    if (!renderer) return tl::unexpected(renderer.error());
+    ctx->window_ = std::move(window);
+    ctx->renderer_ = std::move(*renderer);
+    return ctx;
 }
 
 }  // namespace platform::framework

@@ -1,15 +1,19 @@
 #pragma once
 // The read-only resource file system: ordered roots (folders and zip archives), files opened
 // by absolute resource paths ("/menu.ron"); the first root that has the file wins.
-// A path with a ".." component, or any path that would leave its root, is refused.
-
-#include <tl/expected.hpp>
+// A path with a ".." component, or any path that would leave its root (a symlink in a folder
+// root that leads out of it, too), is refused.
+//
+// Errors name the path asked for: FrameworkError::not_found(path) when no root has the file,
+// FrameworkError::filesystem(...) for a refused path, an unreadable root or a failed read.
+// Zip archives are opened on first use and kept open; use one Filesystem from one thread.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tl/expected.hpp>
 #include <vector>
 
 #include "platform/framework/error.hpp"
@@ -44,8 +48,9 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Checks a resource path and splits it into its components: it must begin with "/",
-// and no component may be "..". Empty components and "." are dropped.
+// Checks a resource path and splits it into its components: it must begin with "/", hold
+// no NUL byte, and no component may be "..". Empty components and "." are dropped, so "/"
+// gives no components.
 tl::expected<std::vector<std::string>, FrameworkError> split_resource_path(std::string_view path);
 
 }  // namespace platform::framework

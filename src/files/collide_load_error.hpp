@@ -1,0 +1,42 @@
+#pragma once
+// The error of the collision-point loader, variants in order: CollideHit, Framework,
+// PathLoadNotImplemented, Store.
+//
+// It is a template over the collide.hit reader's error so that it needs no header of that
+// reader; files/collide.hpp, which defines `CollideError` (with message() and debug_form()),
+// completes it with
+//   using CollideLoadError = BasicCollideLoadError<CollideError>;
+
+#include "files/error.hpp"
+
+namespace files {
+
+namespace detail {
+template <class CollideError>
+struct CollideLoadErrorVariants {
+    using CollideHit = Wrapped<"CollideHit", CollideError>;
+    using Framework = Wrapped<"Framework", platform::framework::FrameworkError>;
+    using PathLoadNotImplemented = Unit<"PathLoadNotImplemented", "Path not implemented">;
+    using Store = Wrapped<"Store", MetadataGetError>;
+};
+}  // namespace detail
+
+template <class CollideError>
+class BasicCollideLoadError
+    : public detail::CollideLoadErrorVariants<CollideError>,
+      public detail::TaggedError<
+          typename detail::CollideLoadErrorVariants<CollideError>::CollideHit,
+          typename detail::CollideLoadErrorVariants<CollideError>::Framework,
+          typename detail::CollideLoadErrorVariants<CollideError>::PathLoadNotImplemented,
+          typename detail::CollideLoadErrorVariants<CollideError>::Store> {
+    using Base = detail::TaggedError<
+        typename detail::CollideLoadErrorVariants<CollideError>::CollideHit,
+        typename detail::CollideLoadErrorVariants<CollideError>::Framework,
+        typename detail::CollideLoadErrorVariants<CollideError>::PathLoadNotImplemented,
+        typename detail::CollideLoadErrorVariants<CollideError>::Store>;
+
+public:
+    using Base::Base;
+};
+
+}  // namespace files

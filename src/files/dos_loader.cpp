@@ -1,0 +1,105 @@
+#include "files/dos_loader.hpp"
+
+#include <limits>
+
+#include "platform/fatal.hpp"
+#include "platform/yaml/yaml.hpp"
+
+namespace files {
+
+using platform::framework::FrameworkError;
+using platform::store::ResourceKey;
+
+std::string dos_resource_path(std::string_view file) {
+    std::string path(kDosFolder);
+    path += file;
+    return path;
+}
+
+std::int32_t FilesYamlEntry::texture_size() const {
+    const auto node = yaml_child(section_, "texture_size");
+    if (!node) platform::fatal("yaml error");
+    const auto value = platform::yaml::read_plain_unsigned(
+        *node, std::uint64_t(std::numeric_limits<std::int32_t>::max()));
+    if (!value) platform::fatal("yaml error", value.error());
+    return std::int32_t(*value);
+}
+
+namespace detail {
+
+namespace {
+// Reads a resource file that exists in the index: Framework when no root has it (or the path
+// is refused), Unreadable when it is there but cannot be read.
+tl::expected<std::vector<std::uint8_t>, DosFileFailure> read_resource(
+    platform::framework::Context& ctx, const std::string& path) {
+    const auto& fs = ctx.filesystem();
+    auto bytes = fs.read(path);
+    if (bytes) return std::move(*bytes);
+    const auto kind =
+        fs.exists(path) ? DosFileFailure::Kind::Unreadable : DosFileFailure::Kind::Framework;
+    return tl::unexpected(DosFileFailure{kind, std::nullopt, std::move(bytes.error())});
+}
+}  // namespace
+
+tl::expected<DosFileBytes, DosFileFailure> read_dos_file(const ResourceKey& key,
+                                                         platform::store::Store& store,
+                                                         platform::framework::Context& ctx,
+                                                         const DosFilePicker& pick) {
+    // `Files` first: a path key still loads "/dos_files.ron".
+    auto files =
+        store.get<Files>(ResourceKey::logical(std::string(kDosFilesKey)), ctx, &Files::load);
+    if (!files)
+        return tl::unexpected(
+            DosFileFailure{DosFileFailure::Kind::FilesRon, std::move(files.error())});
+    if (key.is_path()) return tl::unexpected(DosFileFailure{DosFileFailure::Kind::PathKey});
+    const std::string* file = pick(**files);
+    if (file == nullptr) return tl::unexpected(DosFileFailure{DosFileFailure::Kind::NotInDosFiles});
+    auto bytes = read_resource(ctx, dos_resource_path(*file));
+    if (!bytes) return tl::unexpected(std::move(bytes.error()));
+    return DosFileBytes{std::move(*files), std::move(*bytes)};
+}
+
+LoadError to_load_error(DosFileFailure failure) {
+    using Kind = DosFileFailure::Kind;
+    switch (failure.kind) {
+        case Kind::FilesRon:
+            return LoadError::FilesRon{std::move(*failure.files)};
+        case Kind::PathKey:
+            return LoadError::PathLoadNotImplemented{};
+        case Kind::NotInDosFiles:
+            return LoadError::NotInDosFiles{};
+        case Kind::Unreadable:
+            return LoadError::Io{
+                platform::IoError(platform::IoErrorKind::Other, failure.framework->message())};
+        case Kind::Framework:
+            break;
+    }
+    return LoadError::Framework{std::move(*failure.framework)};
+}
+
+MetadataGetError collide_store_error(DosFileFailure& failure) { return std::move(*failure.files); }
+
+tl::expected<FilesYamlBytes, YamlLoadError> read_files_yaml_file(
+    const ResourceKey& key, platform::store::Store& store, platform::framework::Context& ctx) {
+    auto document = store.get<YamlDocument>(ResourceKey::logical(std::string(kFilesYamlKey)), ctx,
+                                            &YamlDocument::load);
+    if (!document) return tl::unexpected(YamlLoadError::Store{std::move(document.error())});
+    if (key.is_path()) return tl::unexpected(YamlLoadError::PathLoadNotImplemented{});
+    const auto section = (*document)->find({"objects", key.text()});
+    if (!section) platform::fatal("yaml error");
+    const auto file = yaml_child(*section, "file");
+    if (!file || !file->IsScalar() || file->IsNull()) platform::fatal("yaml error");
+    FilesYamlEntry entry(*section, file->Scalar());
+    auto bytes = read_resource(ctx, dos_resource_path(entry.file()));
+    if (!bytes) {
+        if (bytes.error().kind == DosFileFailure::Kind::Unreadable) {
+            return tl::unexpected(YamlLoadError::Io{platform::IoError(
+                platform::IoErrorKind::Other, bytes.error().framework->message())});
+        }
+        return tl::unexpected(YamlLoadError::Framework{std::move(*bytes.error().framework)});
+    }
+    return FilesYamlBytes{std::move(*document), std::move(entry), std::move(*bytes)};
+}
+
+}  // namespace detail
+}  // namespace files

@@ -1,0 +1,125 @@
+#pragma once
+// The errors of the resource loaders, variants in their declared order:
+//
+//   MetadataLoadError  the metadata loaders (".ron" records, "/files.yaml")
+//   LoadError          the DOS-file loaders, colour swaps, the menu and encounter constructors
+//   YamlLoadError      "/palettes.yaml" and the atlas loader through "/files.yaml"
+//   BasicCollideLoadError<CollideError>  the collision-point loader; see collide_load_error.hpp
+//
+// Build a variant from its struct, test it with is<>() / get_if<>() or its index():
+//   LoadError e = LoadError::NotInDosFiles{};
+//   e.message()     == "File not found in dos_files.ron"
+//   e.debug_form()  == "NotInDosFiles"
+
+#include <cstdint>
+#include <string>
+
+#include "files/tagged_error.hpp"
+#include "platform/framework/error.hpp"
+#include "platform/io_error.hpp"
+#include "platform/ron/error.hpp"
+#include "platform/store/store.hpp"
+#include "platform/yaml/yaml.hpp"
+
+namespace files {
+
+// The atlas builder's error: the side of the square that was too small.
+struct TextureSizeTooSmall {
+    std::int32_t texture_size = 0;
+
+    // "Increase texture size 256 to the next power of 2"
+    std::string message() const;
+    // TextureSizeTooSmall { texture_size: 256 }
+    std::string debug_form() const;
+    friend bool operator==(const TextureSizeTooSmall&, const TextureSizeTooSmall&) = default;
+};
+
+namespace detail {
+
+struct MetadataLoadErrorVariants {
+    using Framework = Wrapped<"Framework", platform::framework::FrameworkError>;
+    using Decode = Wrapped<"Decode", platform::yaml::Error>;
+    using RonDeserialize = Wrapped<"RonDeserialize", platform::ron::Error>;
+    using PathLoadNotImplemented = Unit<"PathLoadNotImplemented", "Path not implemented">;
+};
+}  // namespace detail
+
+class MetadataLoadError
+    : public detail::MetadataLoadErrorVariants,
+      public detail::TaggedError<detail::MetadataLoadErrorVariants::Framework,
+                                 detail::MetadataLoadErrorVariants::Decode,
+                                 detail::MetadataLoadErrorVariants::RonDeserialize,
+                                 detail::MetadataLoadErrorVariants::PathLoadNotImplemented> {
+public:
+    using TaggedError::TaggedError;
+};
+
+// The error of a store request for a metadata record (`Files`, `Screen`, `YamlDocument` ...).
+using MetadataGetError = platform::store::StoreGetError<MetadataLoadError>;
+
+namespace detail {
+// A variant holding a TextureSizeTooSmall: the record's message, Name(record).
+struct TextureSizeTooSmallVariant {
+    files::TextureSizeTooSmall error;
+    std::string message() const { return error.message(); }
+    std::string debug_form() const {
+        return platform::debug::wrap("TextureSizeTooSmall", error.debug_form());
+    }
+    friend bool operator==(const TextureSizeTooSmallVariant&,
+                           const TextureSizeTooSmallVariant&) = default;
+};
+
+// ColourSwapFailed("text"): the text is the message.
+struct ColourSwapFailedVariant {
+    std::string text;
+    std::string message() const { return text; }
+    std::string debug_form() const { return platform::debug::tuple("ColourSwapFailed", text); }
+    friend bool operator==(const ColourSwapFailedVariant&,
+                           const ColourSwapFailedVariant&) = default;
+};
+
+struct LoadErrorVariants {
+    using ColourSwapFailed = ColourSwapFailedVariant;
+    using Io = Wrapped<"Io", platform::IoError>;
+    using TextureSizeTooSmall = TextureSizeTooSmallVariant;
+    using ScreenRon = Wrapped<"ScreenRon", MetadataGetError>;
+    using FilesRon = Wrapped<"FilesRon", MetadataGetError>;
+    using Framework = Wrapped<"Framework", platform::framework::FrameworkError>;
+    using PathLoadNotImplemented = Unit<"PathLoadNotImplemented", "Path not implemented">;
+    using NotInDosFiles = Unit<"NotInDosFiles", "File not found in dos_files.ron">;
+};
+
+struct YamlLoadErrorVariants {
+    using Io = Wrapped<"Io", platform::IoError>;
+    using Framework = Wrapped<"Framework", platform::framework::FrameworkError>;
+    using Decode = Wrapped<"Decode", platform::yaml::Error>;
+    using Store = Wrapped<"Store", MetadataGetError>;
+    using PathLoadNotImplemented = Unit<"PathLoadNotImplemented", "Path not implemented">;
+    using TextureSizeTooSmall = TextureSizeTooSmallVariant;
+};
+}  // namespace detail
+
+class LoadError
+    : public detail::LoadErrorVariants,
+      public detail::TaggedError<
+          detail::LoadErrorVariants::ColourSwapFailed, detail::LoadErrorVariants::Io,
+          detail::LoadErrorVariants::TextureSizeTooSmall, detail::LoadErrorVariants::ScreenRon,
+          detail::LoadErrorVariants::FilesRon, detail::LoadErrorVariants::Framework,
+          detail::LoadErrorVariants::PathLoadNotImplemented,
+          detail::LoadErrorVariants::NotInDosFiles> {
+public:
+    using TaggedError::TaggedError;
+};
+
+class YamlLoadError
+    : public detail::YamlLoadErrorVariants,
+      public detail::TaggedError<
+          detail::YamlLoadErrorVariants::Io, detail::YamlLoadErrorVariants::Framework,
+          detail::YamlLoadErrorVariants::Decode, detail::YamlLoadErrorVariants::Store,
+          detail::YamlLoadErrorVariants::PathLoadNotImplemented,
+          detail::YamlLoadErrorVariants::TextureSizeTooSmall> {
+public:
+    using TaggedError::TaggedError;
+};
+
+}  // namespace files

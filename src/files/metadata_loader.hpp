@@ -1,0 +1,58 @@
+#pragma once
+// The metadata loader: one operation for every record type read from a metadata file named by
+// the key ("/menu.ron"). T provides `static tl::expected<T, DecodeError> parse_str(text)`; the
+// decoder's error becomes MetadataLoadError::RonDeserialize (ron::Error) or ::Decode
+// (yaml::Error).
+//
+//   static tl::expected<Loaded<Screen>, MetadataLoadError> Screen::load(key, store, ctx) {
+//       return load_metadata<Screen>(std::move(key), ctx);
+//   }
+
+#include <string>
+#include <tl/expected.hpp>
+#include <type_traits>
+
+#include "files/error.hpp"
+#include "platform/framework/context.hpp"
+#include "platform/store/store.hpp"
+
+namespace files {
+
+// The text of the resource file that a logical key names. Failures: `Path` for a path key
+// (nothing is opened), `Framework` when no root has the file or the path is refused,
+// `Unreadable` when the file exists but cannot be read (a decoding failure of the caller).
+struct MetadataText {
+    enum class Failure { Path, Framework, Unreadable };
+    Failure failure = Failure::Path;
+    platform::framework::FrameworkError framework{platform::framework::FrameworkError::Kind::Other,
+                                                  ""};
+};
+
+tl::expected<std::string, MetadataText> read_metadata_text(const platform::store::ResourceKey& key,
+                                                           platform::framework::Context& ctx);
+
+template <class T>
+tl::expected<platform::store::Loaded<T>, MetadataLoadError> load_metadata(
+    const platform::store::ResourceKey& key, platform::framework::Context& ctx) {
+    using DecodeError = typename decltype(T::parse_str(std::string_view()))::error_type;
+    static_assert(std::is_same_v<DecodeError, platform::ron::Error> ||
+                  std::is_same_v<DecodeError, platform::yaml::Error>);
+    using Wrap = std::conditional_t<std::is_same_v<DecodeError, platform::ron::Error>,
+                                    MetadataLoadError::RonDeserialize, MetadataLoadError::Decode>;
+    auto text = read_metadata_text(key, ctx);
+    if (!text) {
+        switch (text.error().failure) {
+            case MetadataText::Failure::Path:
+                return tl::unexpected(MetadataLoadError::PathLoadNotImplemented{});
+            case MetadataText::Failure::Framework:
+                return tl::unexpected(MetadataLoadError::Framework{text.error().framework});
+            case MetadataText::Failure::Unreadable:
+                return tl::unexpected(Wrap{DecodeError(text.error().framework.message())});
+        }
+    }
+    auto value = T::parse_str(*text);
+    if (!value) return tl::unexpected(Wrap{std::move(value.error())});
+    return platform::store::Loaded<T>{std::move(*value)};
+}
+
+}  // namespace files
