@@ -39,7 +39,8 @@ void FadeIn::after_draw(double now) {
 tl::expected<void, FrameworkError> FadeIn::draw(game::Game&, Context& ctx) {
     const float alpha = before_draw(ctx.timer().time_since_start());
     // In the 320 x 200 screen under the global scale: more than covers the window.
-    auto mesh = graphics::Mesh::rectangle(graphics::DrawMode::filled(), graphics::Rect{0.0f, 0.0f, 960.0f, 600.0f},
+    auto mesh = graphics::Mesh::rectangle(graphics::DrawMode::filled(),
+                                          graphics::Rect{0.0f, 0.0f, 960.0f, 600.0f},
                                           graphics::Color{0.0f, 0.0f, 0.0f, alpha});
     if (!mesh) return tl::unexpected(mesh.error());
     if (auto drawn = graphics::draw(ctx, *mesh, graphics::DrawParam()); !drawn) return drawn;

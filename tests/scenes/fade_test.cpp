@@ -35,7 +35,8 @@ TEST(Fade, OpacityFollowsTheClockRestartedAtTheFirstDrawAfterUpdate) {
         FadeIn f(c.fade_out);
         EXPECT_TRUE(is<scenes::SceneChange::None>(f.next_change()));
         EXPECT_EQ(f.before_draw(10.0), c.fade_out ? 0.0f : 1.0f);  // the restart: t = 0
-        EXPECT_NEAR(f.before_draw(10.0 + c.since_restart), c.alpha, 1e-6) << c.fade_out << " " << c.since_restart;
+        EXPECT_NEAR(f.before_draw(10.0 + c.since_restart), c.alpha, 1e-6)
+            << c.fade_out << " " << c.since_restart;
     }
 }
 
