@@ -1,7 +1,10 @@
 // Building the real context under Xvfb, as the program's start-up does.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <string>
 
 #include "platform/framework/context_builder.hpp"
 #include "platform/framework/graphics/graphics.hpp"
@@ -68,4 +71,37 @@ TEST(EventSource, ReportsCloseRequestsFromTheWindowAndFromSignals) {
     std::vector<fw::Event::Type> got;
     while (auto e = events.poll()) got.push_back(e->type);
     EXPECT_EQ(got, (std::vector{fw::Event::Type::CloseRequested, fw::Event::Type::CloseRequested}));
+}
+
+TEST(EventSource, AKeyTypedIntoTheWindowGivesPressCharacterRelease) {
+    // Other tests open windows on the same display: this one is found by its own title.
+    const std::string title = "key-test-" + std::to_string(::getpid());
+    test_support::TempDir dir;
+    dir.write("conf.toml", "[window]\ntitle = \"" + title + "\"\n");
+    auto built =
+        fw::ContextBuilder("harrowmerefen", "quilbet").add_resource_path(dir.path()).build();
+    ASSERT_TRUE(built) << built.error().message();
+    auto& [ctx, events] = *built;
+    ASSERT_TRUE(gfx::present(*ctx));
+    // xdotool gives up when a window of another test goes away while it searches: retry.
+    const std::string type =
+        "xdotool search --sync --name '^" + title + "$' windowfocus --sync key a >/dev/null 2>&1";
+    std::vector<fw::Event> got;
+    for (int attempt = 0; attempt < 10 && got.empty(); ++attempt) {
+        if (std::system(type.c_str()) != 0) continue;
+        for (int frame = 0; frame < 60 && got.size() < 3; ++frame) {
+            while (auto e = events.poll()) {
+                if (e->type != fw::Event::Type::Other) got.push_back(*e);
+            }
+            ASSERT_TRUE(gfx::present(*ctx));
+        }
+    }
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].type, fw::Event::Type::KeyDown);
+    EXPECT_EQ(got[0].key, SDLK_a);
+    EXPECT_FALSE(got[0].repeat);
+    EXPECT_EQ(got[1].type, fw::Event::Type::TextInput);
+    EXPECT_EQ(got[1].character, U'a');
+    EXPECT_EQ(got[2].type, fw::Event::Type::KeyUp);
+    EXPECT_EQ(got[2].key, SDLK_a);
 }
