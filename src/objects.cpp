@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <bit>
+#include <climits>
 
+#include "files/dos_loader.hpp"
 #include "lz77.hpp"
 #include "planar.hpp"
 #include "platform/debug_form.hpp"
@@ -23,23 +26,6 @@ platform::IoError corrupt(std::string what) {
 std::size_t be16(const std::uint8_t* p) { return (std::size_t{p[0]} << 8) | p[1]; }
 
 }  // namespace
-
-std::string Rect::debug_form() const {
-    return platform::debug::Struct("Rect")
-        .field("x", x)
-        .field("y", y)
-        .field("w", w)
-        .field("h", h)
-        .str();
-}
-
-std::string TextureSizeTooSmall::message() const {
-    return fmt::format("Increase texture size {} to the next power of 2", texture_size);
-}
-
-std::string TextureSizeTooSmall::debug_form() const {
-    return platform::debug::Struct("TextureSizeTooSmall").field("texture_size", texture_size).str();
-}
 
 unsigned plane_count(std::uint8_t plane_mask) {
     return plane_mask == 0x20 ? 2u : static_cast<unsigned>(std::popcount(plane_mask));
@@ -125,6 +111,58 @@ tl::expected<std::vector<CelImage>, platform::IoError> read_cel_file(
         images.push_back(std::move(*image));
     }
     return images;
+}
+
+tl::expected<TextureAtlas, TextureSizeTooSmall> build_texture_atlas(
+    const std::vector<CelImage>& images, std::int32_t texture_size) {
+    // A negative side holds nothing, not even an empty atlas.
+    if (texture_size < 0) return tl::unexpected(TextureSizeTooSmall{texture_size});
+    const std::size_t side = static_cast<std::size_t>(texture_size);
+
+    TextureAtlas atlas;
+    atlas.width = side;
+    atlas.height = side;
+    atlas.texture_size = texture_size;
+    atlas.pixels.assign(side * side, 0);
+    atlas.rects.reserve(images.size());
+    atlas.image_widths.reserve(images.size());
+
+    platform::rect_pack::Packer packer(texture_size);
+    for (const CelImage& image : images) {
+        // Sizes past an i32 cannot fit any side.
+        if (image.padded_width > std::size_t{INT32_MAX} || image.height > std::size_t{INT32_MAX} ||
+            image.pixels.size() != image.padded_width * image.height) {
+            return tl::unexpected(TextureSizeTooSmall{texture_size});
+        }
+        const auto placed = packer.pack(static_cast<std::int32_t>(image.padded_width),
+                                        static_cast<std::int32_t>(image.height));
+        if (!placed) return tl::unexpected(TextureSizeTooSmall{texture_size});
+        const std::size_t x = static_cast<std::size_t>(placed->x);
+        const std::size_t y = static_cast<std::size_t>(placed->y);
+        for (std::size_t r = 0; r < image.height; ++r) {
+            std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(r * image.padded_width),
+                        image.padded_width,
+                        atlas.pixels.begin() + static_cast<std::ptrdiff_t>((y + r) * side + x));
+        }
+        atlas.rects.push_back(*placed);
+        atlas.image_widths.push_back(static_cast<std::int32_t>(image.width));
+    }
+    return atlas;
+}
+
+tl::expected<platform::store::Loaded<TextureAtlas>, files::LoadError>
+TextureAtlas::load_from_dos_files(platform::store::ResourceKey key, platform::store::Store& store,
+                                  platform::framework::Context& ctx) {
+    return files::load_from_dos_files<TextureAtlas>(
+        key, store, ctx, &files::Files::objects,
+        [](const files::TextureAtlasFile& entry,
+           std::vector<std::uint8_t> bytes) -> tl::expected<TextureAtlas, files::LoadError> {
+            auto images = read_cel_file(bytes);
+            if (!images) return tl::unexpected(files::LoadError::Io{std::move(images.error())});
+            auto atlas = build_texture_atlas(*images, entry.texture_size);
+            if (!atlas) return tl::unexpected(files::LoadError::TextureSizeTooSmall{atlas.error()});
+            return std::move(*atlas);
+        });
 }
 
 std::vector<std::uint8_t> TextureAtlas::to_rgba(std::span<const piv::Rgba> palette) const {

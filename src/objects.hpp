@@ -13,8 +13,12 @@
 #include <tl/expected.hpp>
 #include <vector>
 
+#include "files/error.hpp"
 #include "piv.hpp"
+#include "platform/framework/context.hpp"
 #include "platform/io_error.hpp"
+#include "platform/rect_pack.hpp"
+#include "platform/store/store.hpp"
 
 namespace objects {
 
@@ -36,26 +40,11 @@ struct CelImage {
     friend bool operator==(const CelImage&, const CelImage&) = default;
 };
 
-struct Rect {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::int32_t w = 0;
-    std::int32_t h = 0;
-
-    friend bool operator==(const Rect&, const Rect&) = default;
-    std::string debug_form() const;
-};
+// Where an image lies in an atlas: x, y, and w x h (w the padded width).
+using Rect = platform::rect_pack::Rect;
 
 // The atlas builder's error: the images do not all fit a square of this side.
-struct TextureSizeTooSmall {
-    std::int32_t texture_size = 0;
-
-    // "Increase texture size 256 to the next power of 2"
-    std::string message() const;
-    // TextureSizeTooSmall { texture_size: 256 }
-    std::string debug_form() const;
-    friend bool operator==(const TextureSizeTooSmall&, const TextureSizeTooSmall&) = default;
-};
+using TextureSizeTooSmall = files::TextureSizeTooSmall;
 
 class TextureAtlas {
 public:
@@ -69,6 +58,17 @@ public:
     // RGBA bytes of the whole atlas through `palette`. An index past the palette stops
     // the program.
     std::vector<std::uint8_t> to_rgba(std::span<const piv::Rgba> palette) const;
+
+    // The store's two loaders; they share one cache entry per name, and the first to run
+    // for a name provides its atlas.
+    // Through the `objects` map of "/dos_files.ron", whose entry gives the file and the side.
+    static tl::expected<platform::store::Loaded<TextureAtlas>, files::LoadError>
+    load_from_dos_files(platform::store::ResourceKey key, platform::store::Store& store,
+                        platform::framework::Context& ctx);
+    // Through objects -> name -> file and texture_size of "/files.yaml" (in manager.cpp).
+    static tl::expected<platform::store::Loaded<TextureAtlas>, files::YamlLoadError>
+    load_from_files_yaml(platform::store::ResourceKey key, platform::store::Store& store,
+                         platform::framework::Context& ctx);
 
     friend bool operator==(const TextureAtlas&, const TextureAtlas&) = default;
 };

@@ -15,7 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "files/error.hpp"
+#include "platform/framework/context.hpp"
 #include "platform/io_error.hpp"
+#include "platform/store/store.hpp"
 
 namespace piv {
 
@@ -47,8 +50,19 @@ public:
     // elsewhere. A pixel index past the palette stops the program.
     std::vector<std::uint8_t> to_rgba8_512() const;
 
+    // Replaces raw_palette entries by index (the words stored as given); `palette` is left
+    // as it was, for refresh_palette. An index past the palette fails with ColourSwapFailed.
+    static tl::expected<Piv, files::LoadError> swap_colours(Piv piv,
+                                                            const ColourOverrides& overrides);
+
     // `palette` recomputed from `raw_palette`.
     static Piv refresh_palette(Piv piv);
+
+    // The store's loader: the key's name is looked up in the `scenes` map of
+    // "/dos_files.ron", and "/gravelorn/" + that file is read.
+    static tl::expected<platform::store::Loaded<Piv>, files::LoadError> load(
+        platform::store::ResourceKey key, platform::store::Store& store,
+        platform::framework::Context& ctx);
 
     friend bool operator==(const Piv&, const Piv&) = default;
 };

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <tao/pegtl.hpp>
 
+#include "files/dos_loader.hpp"
 #include "platform/debug_form.hpp"
 
 namespace files::collide {
@@ -426,6 +427,13 @@ tl::expected<CollisionBoxes, CollideError> parse_collide_hit(std::span<const std
 tl::expected<CollisionBoxes, CollideError> parse_collide_hit(std::string_view text) {
     return parse_collide_hit(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+tl::expected<platform::store::Loaded<CollisionBoxes>, BasicCollideLoadError<CollideError>>
+CollisionBoxes::load(platform::store::ResourceKey key, platform::store::Store& store,
+                     platform::framework::Context& ctx) {
+    return load_collide_file<CollisionBoxes>(
+        key, store, ctx, [](std::vector<std::uint8_t> bytes) { return parse_collide_hit(bytes); });
 }
 
 }  // namespace files::collide

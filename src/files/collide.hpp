@@ -23,7 +23,10 @@
 #include <variant>
 #include <vector>
 
+#include "files/collide_load_error.hpp"
+#include "platform/framework/context.hpp"
 #include "platform/io_error.hpp"
+#include "platform/store/store.hpp"
 
 namespace files::collide {
 
@@ -165,6 +168,13 @@ struct CollisionPoints {
 struct CollisionBoxes {
     std::map<std::string, std::vector<std::optional<CollisionPoints>>, std::less<>> sheets;
 
+    // The store's loader: reads "/gravelorn/" + the `collide` file of "/dos_files.ron",
+    // whatever the key's name.
+    static tl::expected<platform::store::Loaded<CollisionBoxes>,
+                        BasicCollideLoadError<CollideError>>
+    load(platform::store::ResourceKey key, platform::store::Store& store,
+         platform::framework::Context& ctx);
+
     friend bool operator==(const CollisionBoxes&, const CollisionBoxes&) = default;
 };
 
@@ -174,3 +184,7 @@ tl::expected<CollisionBoxes, CollideError> parse_collide_hit(std::span<const std
 tl::expected<CollisionBoxes, CollideError> parse_collide_hit(std::string_view text);
 
 }  // namespace files::collide
+
+namespace files {
+using CollideLoadError = BasicCollideLoadError<collide::CollideError>;
+}  // namespace files
