@@ -1,6 +1,6 @@
 #include "sample_data/dataset.hpp"
 
-#include <algorithm>
+#include "platform/rect_pack.hpp"
 
 namespace sample_data {
 
@@ -16,17 +16,13 @@ std::size_t Sheet::add(const Image& image, std::optional<std::vector<Point>> poi
 }
 
 int Sheet::texture_size() const {
-    // Rows are padded to 16 pixels in the files and in the atlas.
-    long area = 0;
-    int largest = 1;
-    for (const SheetImage& s : images) {
-        const int padded = (s.image.width() + 15) & ~15;
-        area += static_cast<long>(padded) * s.image.height();
-        largest = std::max({largest, padded, s.image.height()});
-    }
-    // Twice the area leaves the skyline packer room for the ragged heights.
+    // The smallest power-of-two side into which the program's packer fits the images, in
+    // file order, rows padded to 16 pixels as in the files.
+    std::vector<platform::rect_pack::Size> sizes;
+    for (const SheetImage& s : images)
+        sizes.push_back({(s.image.width() + 15) & ~15, s.image.height()});
     int side = 16;
-    while (side < largest || static_cast<long>(side) * side < 2 * area) side *= 2;
+    while (!platform::rect_pack::pack_all(side, sizes)) side *= 2;
     return side;
 }
 
