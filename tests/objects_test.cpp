@@ -132,3 +132,99 @@ TEST(Objects, ImageHeadersAreReadFieldByField) {
     EXPECT_EQ((*headers)[1], (objects::CelImageHeader{0, 1, 1, 0x20}));
     EXPECT_FALSE(objects::read_image_headers(3, bytes).has_value());
 }
+
+namespace {
+
+std::vector<CelImage> images_of(std::vector<CelPicture> pictures) {
+    return objects::read_cel_file(dosfmt::write_cel(pictures)).value();
+}
+
+}  // namespace
+
+TEST(TextureAtlas, PacksImagesInOrder) {
+    const auto images = images_of({picture(20, 3, 0x0F, 11), picture(16, 16, 0x03, 12),
+                                   picture(40, 9, 0xFF, 13), picture(5, 30, 0x01, 14)});
+    auto atlas = objects::build_texture_atlas(images, 64);
+    ASSERT_TRUE(atlas.has_value());
+    EXPECT_EQ(atlas->width, 64u);
+    EXPECT_EQ(atlas->height, 64u);
+    EXPECT_EQ(atlas->texture_size, 64);
+    EXPECT_EQ(atlas->image_widths, (std::vector<std::int32_t>{20, 16, 40, 5}));
+
+    // The rectangles are the packer's, for the padded sizes in file order.
+    const std::vector<platform::rect_pack::Size> sizes = {{32, 3}, {16, 16}, {48, 9}, {16, 30}};
+    EXPECT_EQ(atlas->rects, platform::rect_pack::pack_all(64, sizes).value());
+
+    // Each image, padding columns included, lies in its rectangle; everything else is 0.
+    std::vector<bool> covered(64 * 64, false);
+    for (std::size_t k = 0; k < images.size(); ++k) {
+        const objects::Rect& r = atlas->rects[k];
+        for (std::size_t row = 0; row < images[k].height; ++row) {
+            for (std::size_t col = 0; col < images[k].padded_width; ++col) {
+                const std::size_t at = (r.y + row) * 64 + r.x + col;
+                EXPECT_EQ(atlas->pixels[at], images[k].pixels[row * images[k].padded_width + col]);
+                covered[at] = true;
+            }
+        }
+    }
+    for (std::size_t at = 0; at < covered.size(); ++at) {
+        if (!covered[at]) {
+            EXPECT_EQ(atlas->pixels[at], 0u) << at;
+        }
+    }
+}
+
+TEST(TextureAtlas, SideTooSmall) {
+    const auto four = images_of(std::vector<CelPicture>(4, picture(16, 16, 0x0F, 1)));
+    auto full = objects::build_texture_atlas(four, 32);
+    ASSERT_TRUE(full.has_value());
+    EXPECT_EQ(full->rects,
+              (std::vector<objects::Rect>{
+                  {0, 0, 16, 16}, {16, 0, 16, 16}, {0, 16, 16, 16}, {16, 16, 16, 16}}));
+    auto five = four;
+    five.push_back(four[0]);
+    struct Case {
+        const char* name;
+        std::vector<CelImage> images;
+        std::int32_t side;
+    };
+    const std::vector<Case> cases = {
+        {"a fifth image", five, 32},
+        {"side 0", four, 0},
+        {"negative side", {}, -1},
+        {"wider than the side", images_of({picture(33, 1, 0x01, 2)}), 32}};
+    for (const auto& c : cases) {
+        auto atlas = objects::build_texture_atlas(c.images, c.side);
+        ASSERT_FALSE(atlas.has_value()) << c.name;
+        EXPECT_EQ(atlas.error(), objects::TextureSizeTooSmall{c.side}) << c.name;
+    }
+    EXPECT_EQ(objects::TextureSizeTooSmall{256}.debug_form(),
+              "TextureSizeTooSmall { texture_size: 256 }");
+    EXPECT_EQ(objects::TextureSizeTooSmall{256}.message(),
+              "Increase texture size 256 to the next power of 2");
+
+    auto empty = objects::build_texture_atlas({}, 16);
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_EQ(empty->pixels, std::vector<std::size_t>(256, 0));
+    EXPECT_TRUE(empty->rects.empty());
+    EXPECT_TRUE(empty->image_widths.empty());
+}
+
+TEST(TextureAtlas, ToRgba) {
+    objects::TextureAtlas atlas;
+    atlas.width = atlas.height = 2;
+    atlas.pixels = {0, 1, 2, 1};
+    const std::vector<piv::Rgba> palette =
+        piv::palette_to_rgba(std::vector<std::uint16_t>{0x0123, 0x0F00, 0x000F});
+    EXPECT_EQ(atlas.to_rgba(palette),
+              (Bytes{16, 32, 48, 0, 240, 0, 0, 255, 0, 0, 240, 255, 240, 0, 0, 255}));
+}
+
+TEST(TextureAtlasDeathTest, IndexPastThePaletteIsFatal) {
+    objects::TextureAtlas atlas;
+    atlas.width = atlas.height = 1;
+    atlas.pixels = {16};
+    const std::vector<piv::Rgba> palette(16);
+    EXPECT_EXIT(atlas.to_rgba(palette), testing::ExitedWithCode(101),
+                "^Palette doesn't contain enough colours 16\n$");
+}
