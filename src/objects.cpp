@@ -96,16 +96,19 @@ tl::expected<std::vector<CelImage>, platform::IoError> read_cel_file(
     auto body = lz77::decompress(compressed, file.subspan(tables));
     if (!body) return tl::unexpected(body.error());
 
-    std::vector<CelImage> images;
-    images.reserve(count);
+    // Every size is checked before any image is decoded: headers read from a file hold u16
+    // sizes, so these products cannot overflow.
     std::size_t total = 0;
     for (const CelImageHeader& header : *headers) {
-        // Headers read from a file hold u16 sizes, so this product cannot overflow.
         total += ((header.width + 15) & ~std::size_t{15}) * header.height;
-        if (total > kMaxImagePixels) {
-            return tl::unexpected(
-                corrupt(fmt::format("images of more than {} pixels together", kMaxImagePixels)));
-        }
+    }
+    if (total > kMaxImagePixels) {
+        return tl::unexpected(corrupt(
+            fmt::format("images of {} pixels together, more than {}", total, kMaxImagePixels)));
+    }
+    std::vector<CelImage> images;
+    images.reserve(count);
+    for (const CelImageHeader& header : *headers) {
         auto image = decode_planar_image(header, *body);
         if (!image) return tl::unexpected(image.error());
         images.push_back(std::move(*image));

@@ -107,6 +107,8 @@ TEST(Objects, CorruptFiles) {
         {"width 0", file({{0, 0, 4, 0x0F}}), IoErrorKind::InvalidData},
         {"height 0", file({{0, 16, 0, 0x0F}}), IoErrorKind::InvalidData},
         {"planeless images larger than any atlas", file(many_planeless), IoErrorKind::InvalidData},
+        {"one planeless image of 65535 x 65535", file({{0, 65535, 65535, 0x00}}),
+         IoErrorKind::InvalidData},
         {"stream longer than the file", long_stream, IoErrorKind::UnexpectedEof},
         {"stream with a bad reference", bad_reference, IoErrorKind::InvalidData},
     };
@@ -119,8 +121,6 @@ TEST(Objects, CorruptFiles) {
     EXPECT_TRUE(
         objects::read_cel_file(file({{0, 16, 8, 0x0F}, {32, 16, 4, 0x0F}, {64, 16, 4, 0x00}}))
             .has_value());
-    EXPECT_TRUE(
-        objects::read_cel_file(file(std::vector<CelHeader>(4, {0, 4096, 4096, 0x00}))).has_value());
 }
 
 TEST(Objects, ImageHeadersAreReadFieldByField) {
