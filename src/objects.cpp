@@ -132,9 +132,13 @@ tl::expected<TextureAtlas, TextureSizeTooSmall> build_texture_atlas(
 
     platform::rect_pack::Packer packer(texture_size);
     for (const CelImage& image : images) {
+        // read_cel_file never makes such an image; one built by hand is a fault of its maker.
+        if (image.pixels.size() != image.padded_width * image.height) {
+            platform::fatal(fmt::format("an image of {} x {} pixels holds {} indices",
+                                        image.padded_width, image.height, image.pixels.size()));
+        }
         // Sizes past an i32 cannot fit any side.
-        if (image.padded_width > std::size_t{INT32_MAX} || image.height > std::size_t{INT32_MAX} ||
-            image.pixels.size() != image.padded_width * image.height) {
+        if (image.padded_width > std::size_t{INT32_MAX} || image.height > std::size_t{INT32_MAX}) {
             return tl::unexpected(TextureSizeTooSmall{texture_size});
         }
         const auto placed = packer.pack(static_cast<std::int32_t>(image.padded_width),
