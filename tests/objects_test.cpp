@@ -89,7 +89,7 @@ TEST(Objects, CorruptFiles) {
     bad_reference.resize(10);
     bad_reference[5] = 3;
     bad_reference.insert(bad_reference.end(), {0x80, 0x00, 0x01});
-    const std::vector<CelHeader> many_planeless(5, CelHeader{0, 4096, 4096, 0x00});
+    const std::vector<CelHeader> many_planeless(2, CelHeader{0, 4096, 2049, 0x00});
 
     struct Case {
         const char* name;
@@ -121,6 +121,8 @@ TEST(Objects, CorruptFiles) {
     EXPECT_TRUE(
         objects::read_cel_file(file({{0, 16, 8, 0x0F}, {32, 16, 4, 0x0F}, {64, 16, 4, 0x00}}))
             .has_value());
+    EXPECT_TRUE(
+        objects::read_cel_file(file(std::vector<CelHeader>(2, {0, 4096, 2048, 0x00}))).has_value());
 }
 
 TEST(Objects, ImageHeadersAreReadFieldByField) {
