@@ -10,11 +10,14 @@
 #include "controls.hpp"
 #include "event_loop.hpp"
 #include "game.hpp"
+#include "objects.hpp"
+#include "piv.hpp"
 #include "platform/debug_form.hpp"
 #include "platform/fatal.hpp"
 #include "platform/framework/context_builder.hpp"
 #include "platform/framework/graphics/graphics.hpp"
 #include "scene.hpp"
+#include "scenes/main_menu.hpp"
 
 namespace {
 
@@ -62,11 +65,22 @@ int main() {
 
     scenes::SceneStack stack(std::move(game));
 
-    // TODO(menu): pre-load the picture "fo2" and the sprite sheet "troggsp2.cel" here
-    // (fatal "error loading wa1"), once their loaders exist.
+    // Kept in the store for the run: every later request for them gets these.
+    if (auto fo2 = stack.world().store.get<piv::Piv>(platform::store::ResourceKey("fo2"), ctx);
+        !fo2) {
+        fatal("error loading wa1", fo2.error());
+    }
+    if (auto sheet = stack.world().store.get<objects::TextureAtlas>(
+            platform::store::ResourceKey("troggsp2.cel"), ctx,
+            &objects::TextureAtlas::load_from_dos_files);
+        !sheet) {
+        fatal("error loading wa1", sheet.error());
+    }
 
     stack.push(std::make_unique<scenes::main::MainScene>());
-    // TODO(menu): build the main menu from "/menu.ron" and push it over the boot scene.
+    auto menu = scenes::main_menu::MainMenu::create(ctx, stack.world().store);
+    if (!menu) fatal(kFailure, menu.error());
+    stack.push(std::make_unique<scenes::main_menu::MainMenu>(std::move(*menu)));
 
     event_loop::MainState state(controls::create_key_bindings(), std::move(stack));
     if (auto ran = event_loop::event_loop_run(ctx, built->events, state); !ran)

@@ -141,3 +141,43 @@ tl::expected<std::vector<graphics::DrawParam>, TextError> layout(
 }
 
 }  // namespace text
+
+namespace text {
+
+tl::expected<std::vector<graphics::DrawParam>, TextError> as_draw_params(const files::Text& text, Context& ctx,
+                                                                         platform::store::Store& store) {
+    if (!FONT_LOOKUP().contains(text.font)) {
+        return tl::unexpected(TextError(TextError::FontDoesNotExist{text.font}));
+    }
+    auto atlas = store.get<objects::TextureAtlas>(platform::store::ResourceKey(text.font), ctx,
+                                                  &objects::TextureAtlas::load_from_files_yaml);
+    if (!atlas) platform::fatal("erro loading texture atlas in Text.as_draw_params", atlas.error());
+    return layout(text, **atlas);
+}
+
+tl::expected<graphics::SpriteBatch, Error> as_sprite_batch(const files::Text& text, Context& ctx, game::Game& game,
+                                                          std::span<const piv::Rgba> palette,
+                                                          std::uint64_t palette_hash) {
+    auto atlas = game.store.get<objects::TextureAtlas>(platform::store::ResourceKey(text.font), ctx,
+                                                       &objects::TextureAtlas::load_from_dos_files);
+    if (!atlas) platform::fatal("error with textureatlas " + text.font + " in as_sprite_batch", atlas.error());
+
+    const std::string key = text.font + std::to_string(palette_hash);
+    auto cached = game.image_cache.find(key);
+    if (cached == game.image_cache.end()) {
+        const objects::TextureAtlas& a = **atlas;
+        const std::vector<std::uint8_t> rgba = a.to_rgba(palette);
+        const auto side = static_cast<std::uint16_t>(a.width);
+        auto image = graphics::Image::from_rgba8(ctx, side, side, rgba);
+        if (!image) return tl::unexpected(Error(image.error()));
+        cached = game.image_cache.emplace(key, std::move(*image)).first;
+    }
+
+    graphics::SpriteBatch batch(cached->second);
+    auto params = as_draw_params(text, ctx, game.store);
+    if (!params) return tl::unexpected(Error(params.error()));
+    for (const auto& p : *params) batch.add(p);
+    return batch;
+}
+
+}  // namespace text
