@@ -20,6 +20,7 @@ struct Extra {
     Cropped image;
     Point at;  // where the image's frame origin goes, relative to the unit
     std::string type;
+    std::optional<std::vector<Point>> points = std::nullopt;  // a blade's striking points
 };
 
 class Builder {
@@ -50,7 +51,7 @@ public:
 
 private:
     Part part(const Extra& e) {
-        const std::size_t idx = d_.sheets[e.sheet].add(e.image.image);
+        const std::size_t idx = d_.sheets[e.sheet].add(e.image.image, e.points);
         return {e.sheet, idx, e.at.x + e.image.origin.x, e.at.y + e.image.origin.y, e.type};
     }
     DataSet& d_;
@@ -92,7 +93,10 @@ Cropped blood_stain(int rx) {
 Extra blood(Cropped c, Point at) { return {kBloodSheet, std::move(c), at, "Blood"}; }
 Extra stain(Cropped c, Point at) { return {kBloodSheet, std::move(c), at, "BloodStain"}; }
 Extra head(int angle, Point at) { return {kBodySheet, draw_head(angle), at, "NonSolid"}; }
-Extra dagger_in_hand(Point at) { return {kDaggerSheet, draw_dagger(-60).image, at, "NonSolid"}; }
+Extra dagger_in_hand(Point at) {
+    BladeDrawing d = draw_dagger(-60);
+    return {kDaggerSheet, std::move(d.image), at, "NonSolid", std::move(d.points)};
+}
 
 Pose idle() { return Pose{}; }
 
