@@ -20,6 +20,7 @@ struct Extra {
     Cropped image;
     Point at;  // where the image's frame origin goes, relative to the unit
     std::string type;
+    std::optional<std::vector<Point>> points = std::nullopt;  // a blade's striking points
 };
 
 class Builder {
@@ -50,7 +51,7 @@ public:
 
 private:
     Part part(const Extra& e) {
-        const std::size_t idx = d_.sheets[e.sheet].add(e.image.image);
+        const std::size_t idx = d_.sheets[e.sheet].add(e.image.image, e.points);
         return {e.sheet, idx, e.at.x + e.image.origin.x, e.at.y + e.image.origin.y, e.type};
     }
     DataSet& d_;
@@ -77,16 +78,25 @@ Cropped blood_fountain(int height) {
 }
 
 Cropped blood_stain(int rx) {
-    Image img(2 * rx + 3, 6);
-    img.ellipse({rx + 1, 2}, rx, 2, kBlood);
-    img.line({2, 2}, {rx - 1, 2}, kLeatherDark);
-    return {img, {-rx - 1, -2}};
+    // An uneven puddle: a wide pool, a smaller one beside it and a few splashes.
+    Image img(2 * rx + 7, 7);
+    img.ellipse({rx + 3, 3}, rx, 2, kBlood);
+    img.ellipse({rx / 2 + 2, 2}, rx / 2, 1, kBlood);
+    img.ellipse({rx + rx / 2 + 3, 4}, rx / 3 + 1, 1, kBlood);
+    img.line({rx, 3}, {rx + rx / 2, 3}, kLeatherDark);
+    img.set(0, 4, kBlood);
+    img.set(2 * rx + 6, 2, kBlood);
+    img.set(rx + 2, 6, kBlood);
+    return {img, {-rx - 3, -3}};
 }
 
 Extra blood(Cropped c, Point at) { return {kBloodSheet, std::move(c), at, "Blood"}; }
 Extra stain(Cropped c, Point at) { return {kBloodSheet, std::move(c), at, "BloodStain"}; }
 Extra head(int angle, Point at) { return {kBodySheet, draw_head(angle), at, "NonSolid"}; }
-Extra dagger_in_hand(Point at) { return {kDaggerSheet, draw_dagger(-60).image, at, "NonSolid"}; }
+Extra dagger_in_hand(Point at) {
+    BladeDrawing d = draw_dagger(-60);
+    return {kDaggerSheet, std::move(d.image), at, "NonSolid", std::move(d.points)};
+}
 
 Pose idle() { return Pose{}; }
 
@@ -218,7 +228,10 @@ void add_knight(DataSet& d) {
                 {blood(blood_spurt(), {-2, 17})}),
         b.frame(arm({5, 18}, -70, -2), Blade::Held, {blood(blood_spurt(), {-4, 19})}),
     };
+    // A reaction starts late in a step and shows from its second step on: frame 0 of the
+    // order is seen only when the recovery is replaced at once.
     a["recovery"].frames = {b.frame(arm({9, 18}, -30, 1)), b.frame(arm({8, 19}, -45))};
+    a["recovery"].order = std::vector<int>{0, 0, 1};
     a["death"].frames = {
         b.frame(with_shield(arm({3, 20}, 60, -4, 2), ShieldAt::Low), Blade::Held,
                 {blood(blood_spurt(), {-3, 16})}),
@@ -232,9 +245,9 @@ void add_knight(DataSet& d) {
         b.frame(kneeling(false), Blade::Held,
                 {blood(blood_fountain(8), {2, 18}), head(120, {16, -6})}),
         b.frame(fallen(-50, false), Blade::Held,
-                {head(200, {22, 30}), stain(blood_stain(6), {-12, kGround})}),
+                {head(200, {30, 30}), stain(blood_stain(6), {-12, kGround})}),
         b.frame(fallen(-90, false), Blade::Held,
-                {head(270, {24, 34}), stain(blood_stain(12), {-20, kGround})}),
+                {head(270, {34, 34}), stain(blood_stain(12), {-20, kGround})}),
     };
     a["dead"].frames = {
         b.frame(fallen(-90, true), Blade::Held, {stain(blood_stain(10), {-18, kGround})})};

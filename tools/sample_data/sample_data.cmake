@@ -20,3 +20,15 @@ add_custom_command(
   COMMENT "Writing the sample resource folder"
   VERBATIM)
 add_custom_target(sample_resources ALL DEPENDS ${PROJECT_BINARY_DIR}/resources.stamp)
+
+# The tests under tests/sample_data run the generator: build it before them.
+function(hm_sample_data_test_dependencies)
+  file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/sample_data/*_test.cpp)
+  foreach(src ${tests})
+    get_filename_component(name ${src} NAME_WE)
+    if(TARGET sample_data_${name})
+      add_dependencies(sample_data_${name} sample_data)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL hm_sample_data_test_dependencies)
