@@ -11,10 +11,13 @@ FrameworkError headless_error() {
     return FrameworkError::render("drawing needs a context with a window");
 }
 
-void queue_image(Renderer& r, const Image& image, const Matrix& m, const DrawParam& p, Color tint) {
+Result queue_image(Renderer& r, const Image& image, const Matrix& m, const DrawParam& p,
+                   Color tint) {
+    if (auto ok = r.check_source(*image.texture()); !ok) return ok;
     const Quad quad = make_quad(m * p.to_matrix(), p.src.w * image.width(),
                                 p.src.h * image.height(), p.src, p.color * tint);
     r.add_quads(image.texture(), image.filter(), std::span(&quad, 1));
+    return {};
 }
 
 }  // namespace
@@ -22,18 +25,13 @@ void queue_image(Renderer& r, const Image& image, const Matrix& m, const DrawPar
 Result draw(Context& ctx, const Image& image, const DrawParam& param) {
     Renderer* r = ctx.renderer();
     if (r == nullptr) return tl::unexpected(headless_error());
-    queue_image(*r, image, r->applied(), param, Color::white());
-    return {};
+    return queue_image(*r, image, r->applied(), param, Color::white());
 }
 
 Result draw(Context& ctx, const Canvas& canvas, const DrawParam& param) {
     Renderer* r = ctx.renderer();
     if (r == nullptr) return tl::unexpected(headless_error());
-    if (r->target() == canvas.framebuffer()) {
-        return tl::unexpected(FrameworkError::render("a canvas cannot be drawn into itself"));
-    }
-    queue_image(*r, canvas.image(), r->applied(), param, Color::white());
-    return {};
+    return queue_image(*r, canvas.image(), r->applied(), param, Color::white());
 }
 
 Result draw(Context& ctx, const SpriteBatch& batch, const DrawParam& param) {
@@ -42,7 +40,7 @@ Result draw(Context& ctx, const SpriteBatch& batch, const DrawParam& param) {
     const Matrix m = r->applied() * param.to_matrix();
     const Image& image = batch.image();
     for (const DrawParam& sprite : batch.sprites()) {
-        queue_image(*r, image, m, sprite, param.color);
+        if (auto ok = queue_image(*r, image, m, sprite, param.color); !ok) return ok;
     }
     return {};
 }
@@ -51,15 +49,13 @@ Result draw(Context& ctx, const Mesh& mesh, const DrawParam& param) {
     Renderer* r = ctx.renderer();
     if (r == nullptr) return tl::unexpected(headless_error());
     const Matrix m = r->applied() * param.to_matrix();
-    std::vector<Quad> quads;
-    quads.reserve(mesh.pieces().size());
     for (const Mesh::Piece& piece : mesh.pieces()) {
         const Rect& rc = piece.rect;
-        // Sample the middle of the white texel.
-        quads.push_back(make_quad(m * Matrix::translation(rc.x, rc.y), rc.w, rc.h,
-                                  {0.5f, 0.5f, 0.0f, 0.0f}, piece.color * param.color));
+        // Every corner samples the middle of the white texel.
+        const Quad quad = make_quad(m * Matrix::translation(rc.x, rc.y), rc.w, rc.h,
+                                    {0.5f, 0.5f, 0.0f, 0.0f}, piece.color * param.color);
+        r->add_quads(r->white(), FilterMode::Nearest, std::span(&quad, 1));
     }
-    r->add_quads(r->white(), FilterMode::Nearest, quads);
     return {};
 }
 
@@ -73,8 +69,7 @@ Result clear(Context& ctx, Color color) {
 Result present(Context& ctx) {
     Renderer* r = ctx.renderer();
     if (r == nullptr) return tl::unexpected(headless_error());
-    r->present();
-    return {};
+    return r->present();
 }
 
 void set_canvas(Context& ctx, const Canvas* canvas) {

@@ -152,6 +152,7 @@ tl::expected<std::unique_ptr<Renderer>, FrameworkError> Renderer::create(Window&
     auto tex = r->create_texture(1, 1, white);
     if (!tex) return tl::unexpected(tex.error());
     r->white_ = std::move(*tex);
+    r->bind_target();  // the window, with its projection
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
         return tl::unexpected(
             FrameworkError::render(fmt::format("OpenGL set-up failed (error 0x{:x})", e)));
@@ -259,6 +260,16 @@ void Renderer::bind_target() {
     }
 }
 
+tl::expected<void, FrameworkError> Renderer::check_source(const Texture& texture) const {
+    if (!texture.made_by(alive_)) {
+        return tl::unexpected(FrameworkError::render("the image was made by another context"));
+    }
+    if (target_ && target_->color().get() == &texture) {
+        return tl::unexpected(FrameworkError::render("a canvas cannot be drawn into itself"));
+    }
+    return {};
+}
+
 void Renderer::add_quads(const std::shared_ptr<Texture>& texture, FilterMode filter,
                          std::span<const Quad> quads) {
     if (texture != batch_texture_ || filter != batch_filter_) {
@@ -294,13 +305,22 @@ void Renderer::clear(Color c) {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void Renderer::present() {
+tl::expected<void, FrameworkError> Renderer::present() {
     flush();
     window_.swap();
     if (window_.needs_pacing()) {
         const double wait = pacer_.delay(seconds_now());
         if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
+    GLenum first = GL_NO_ERROR;
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+        if (first == GL_NO_ERROR) first = e;
+    }
+    if (first != GL_NO_ERROR) {
+        return tl::unexpected(
+            FrameworkError::render(fmt::format("OpenGL error 0x{:x} in this frame", first)));
+    }
+    return {};
 }
 
 std::vector<std::uint8_t> Renderer::read_pixels(std::uint32_t& width, std::uint32_t& height) {

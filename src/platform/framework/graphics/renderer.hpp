@@ -35,6 +35,10 @@ public:
     GLuint id() const { return id_; }
     std::uint16_t width() const { return width_; }
     std::uint16_t height() const { return height_; }
+    // Made by the renderer whose life token is `alive`.
+    bool made_by(const std::shared_ptr<int>& alive) const {
+        return !alive_.owner_before(alive) && !alive.owner_before(alive_);
+    }
     // The filter the GL texture is set to; changed only while binding it.
     FilterMode bound_filter = FilterMode::Nearest;
 
@@ -100,6 +104,9 @@ public:
     const Matrix& applied() const { return applied_; }
     void apply_transformations() { applied_ = stack_.back(); }
 
+    // Whether `texture` may be drawn now: it must come from this renderer and must not be
+    // the current target's own pixels.
+    tl::expected<void, FrameworkError> check_source(const Texture& texture) const;
     // Queues quads over one texture; flushes first when texture or filter change.
     void add_quads(const std::shared_ptr<Texture>& texture, FilterMode filter,
                    std::span<const Quad> quads);
@@ -107,7 +114,8 @@ public:
     void flush();
 
     void clear(Color color);
-    void present();
+    // Fails when OpenGL reported an error since the last present.
+    tl::expected<void, FrameworkError> present();
     std::vector<std::uint8_t> read_pixels(std::uint32_t& width, std::uint32_t& height);
     std::string info() const;
     std::uint64_t draw_calls() const { return draw_calls_; }

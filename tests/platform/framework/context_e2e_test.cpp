@@ -1,0 +1,107 @@
+// Building the real context under Xvfb, as the program's start-up does.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include "platform/framework/context_builder.hpp"
+#include "platform/framework/graphics/graphics.hpp"
+#include "support/temp_dir.hpp"
+
+namespace fw = platform::framework;
+namespace gfx = platform::framework::graphics;
+
+TEST(ContextBuilder, DefaultWindowIs800By600AndDescribesItsRenderer) {
+    auto built = fw::ContextBuilder("harrowmerefen", "quilbet").build();
+    ASSERT_TRUE(built) << built.error().message();
+    auto& [ctx, events] = *built;
+    EXPECT_EQ(gfx::screen_coordinates(*ctx).debug_form(),
+              "Rect { x: 0.0, y: 0.0, w: 800.0, h: 600.0 }");
+    const auto info = gfx::renderer_info(*ctx);
+    ASSERT_TRUE(info) << info.error().message();
+    EXPECT_NE(info->find("OpenGL 3.2 core requested"), std::string::npos) << *info;
+    EXPECT_NE(info->find("vendor: "), std::string::npos) << *info;
+    EXPECT_NE(info->find("shading language: "), std::string::npos) << *info;
+    EXPECT_TRUE(ctx->is_running());
+    ctx->quit();
+    EXPECT_FALSE(ctx->is_running());
+
+    // A frame: clear and present (paced where the swap interval cannot be set).
+    ASSERT_TRUE(gfx::clear(*ctx, gfx::Color::black()));
+    ASSERT_TRUE(gfx::present(*ctx));
+}
+
+TEST(ContextBuilder, ConfTomlInAResourcePathSetsTheWindow) {
+    test_support::TempDir dir;
+    dir.write("conf.toml", "[window]\nwidth = 640\nheight = 480\ntitle = \"Test\"\n");
+    auto built =
+        fw::ContextBuilder("harrowmerefen", "quilbet").add_resource_path(dir.path()).build();
+    ASSERT_TRUE(built) << built.error().message();
+    EXPECT_EQ(gfx::screen_coordinates(*built->context), (gfx::Rect{0, 0, 640, 480}));
+    const auto p = gfx::read_pixels(*built->context);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->width, 640u);
+    EXPECT_EQ(p->height, 480u);
+}
+
+TEST(ContextBuilder, MalformedConfTomlFailsTheBuild) {
+    test_support::TempDir dir;
+    dir.write("conf.toml", "[window]\nvsync = \"yes\"\n");
+    auto built =
+        fw::ContextBuilder("harrowmerefen", "quilbet").add_resource_path(dir.path()).build();
+    ASSERT_FALSE(built);
+    EXPECT_EQ(built.error().kind(), fw::FrameworkError::Kind::Config);
+    EXPECT_NE(built.error().text().find("/conf.toml: window.vsync:"), std::string::npos)
+        << built.error().text();
+}
+
+TEST(EventSource, ReportsCloseRequestsFromTheWindowAndFromSignals) {
+    auto built = fw::ContextBuilder("harrowmerefen", "quilbet").build();
+    ASSERT_TRUE(built) << built.error().message();
+    auto& events = built->events;
+    while (events.poll()) {
+    }  // whatever the window system reported on opening
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    std::raise(SIGTERM);
+    std::vector<fw::Event::Type> got;
+    while (auto e = events.poll()) got.push_back(e->type);
+    EXPECT_EQ(got, (std::vector{fw::Event::Type::CloseRequested, fw::Event::Type::CloseRequested}));
+}
+
+TEST(EventSource, AKeyTypedIntoTheWindowGivesPressCharacterRelease) {
+    // Other tests open windows on the same display: this one is found by its own title.
+    const std::string title = "key-test-" + std::to_string(::getpid());
+    test_support::TempDir dir;
+    dir.write("conf.toml", "[window]\ntitle = \"" + title + "\"\n");
+    auto built =
+        fw::ContextBuilder("harrowmerefen", "quilbet").add_resource_path(dir.path()).build();
+    ASSERT_TRUE(built) << built.error().message();
+    auto& [ctx, events] = *built;
+    ASSERT_TRUE(gfx::present(*ctx));
+    // xdotool gives up when a window of another test goes away while it searches: retry.
+    const std::string type =
+        "xdotool search --sync --name '^" + title + "$' windowfocus --sync key a >/dev/null 2>&1";
+    std::vector<fw::Event> got;
+    for (int attempt = 0; attempt < 10 && got.empty(); ++attempt) {
+        if (std::system(type.c_str()) != 0) continue;
+        for (int frame = 0; frame < 60 && got.size() < 3; ++frame) {
+            while (auto e = events.poll()) {
+                if (e->type != fw::Event::Type::Other) got.push_back(*e);
+            }
+            ASSERT_TRUE(gfx::present(*ctx));
+        }
+    }
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].type, fw::Event::Type::KeyDown);
+    EXPECT_EQ(got[0].key, SDLK_a);
+    EXPECT_FALSE(got[0].repeat);
+    EXPECT_EQ(got[1].type, fw::Event::Type::TextInput);
+    EXPECT_EQ(got[1].character, U'a');
+    EXPECT_EQ(got[2].type, fw::Event::Type::KeyUp);
+    EXPECT_EQ(got[2].key, SDLK_a);
+}
