@@ -10,7 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     (void)files::PaletteMap::parse_str(text);
     if (const auto document = files::YamlDocument::parse_str(text)) {
-        (void)document->find({"objects", "menu.cel", "file"});
+        if (const auto file = document->find({"objects", "menu.cel", "file"})) {
+            (void)platform::yaml::read_string(*file);
+            (void)platform::yaml::read_plain_unsigned(*file, 0x7FFFFFFF);
+        }
     }
     return 0;
 }

@@ -125,6 +125,7 @@ public:
     // ---- errors
     bool fail(std::string message) { return fail_at(pos_, std::move(message)); }
     bool fail_at(std::size_t offset, std::string message);
+    // Fails at the current position with the text of an error made without one (from_name).
     bool fail_with(const Error& positionless);
     bool failed() const { return failed_; }
     const Error& error() const { return error_; }
