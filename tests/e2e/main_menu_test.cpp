@@ -133,8 +133,14 @@ protected:
     }
     Screenshot shot() { return x.capture(window); }
 
+    // Whether the window shows the expected pixels, waiting a little for frames to catch up.
     bool shows(const std::map<std::pair<int, int>, std::array<std::uint8_t, 3>>& expected) {
-        return mismatches(shot(), expected) == 0;
+        const auto deadline = std::chrono::steady_clock::now() + 3s;
+        while (mismatches(shot(), expected) != 0) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(30ms);
+        }
+        return true;
     }
 
     test_support::TempDir cwd;
