@@ -48,10 +48,6 @@ std::string TextError::debug_form() const {
         .str();
 }
 
-std::string Error::debug_form() const {
-    return std::visit([](const auto& e) { return e.debug_form(); }, error_);
-}
-
 namespace {
 
 // The characters of UTF-8 text; a malformed byte stands for itself as a code of its own.
@@ -144,8 +140,8 @@ tl::expected<std::vector<graphics::DrawParam>, TextError> layout(
 
 namespace text {
 
-tl::expected<std::vector<graphics::DrawParam>, TextError> as_draw_params(const files::Text& text, Context& ctx,
-                                                                         platform::store::Store& store) {
+tl::expected<std::vector<graphics::DrawParam>, TextError> as_draw_params(
+    const files::Text& text, Context& ctx, platform::store::Store& store) {
     if (!FONT_LOOKUP().contains(text.font)) {
         return tl::unexpected(TextError(TextError::FontDoesNotExist{text.font}));
     }
@@ -155,12 +151,15 @@ tl::expected<std::vector<graphics::DrawParam>, TextError> as_draw_params(const f
     return layout(text, **atlas);
 }
 
-tl::expected<graphics::SpriteBatch, Error> as_sprite_batch(const files::Text& text, Context& ctx, game::Game& game,
-                                                          std::span<const piv::Rgba> palette,
-                                                          std::uint64_t palette_hash) {
+tl::expected<graphics::SpriteBatch, Error> as_sprite_batch(const files::Text& text, Context& ctx,
+                                                           game::Game& game,
+                                                           std::span<const piv::Rgba> palette,
+                                                           std::uint64_t palette_hash) {
     auto atlas = game.store.get<objects::TextureAtlas>(platform::store::ResourceKey(text.font), ctx,
                                                        &objects::TextureAtlas::load_from_dos_files);
-    if (!atlas) platform::fatal("error with textureatlas " + text.font + " in as_sprite_batch", atlas.error());
+    if (!atlas)
+        platform::fatal("error with textureatlas " + text.font + " in as_sprite_batch",
+                        atlas.error());
 
     const std::string key = text.font + std::to_string(palette_hash);
     auto cached = game.image_cache.find(key);

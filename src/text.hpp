@@ -14,6 +14,7 @@
 #include "files/screen.hpp"
 #include "objects.hpp"
 #include "piv.hpp"
+#include "platform/any_error.hpp"
 #include "platform/framework/error.hpp"
 #include "platform/framework/graphics/sprite_batch.hpp"
 #include "platform/framework/graphics/types.hpp"
@@ -56,18 +57,8 @@ private:
     std::variant<FontDoesNotExist, ImageDoesNotExist> error_;
 };
 
-// What the text operations return on failure: a text error or, from as_sprite_batch, the
-// framework's error.
-class Error {
-public:
-    Error(TextError e) : error_(std::move(e)) {}
-    Error(FrameworkError e) : error_(std::move(e)) {}
-    const auto& variant() const { return error_; }
-    std::string debug_form() const;
-
-private:
-    std::variant<TextError, FrameworkError> error_;
-};
+// What as_sprite_batch returns on failure: a TextError or the framework's error.
+using Error = platform::AnyError;
 
 // The glyph draw parameters of `text` in the given font atlas: sources in fractions of the
 // atlas image, destinations laid out left to right (or centred on the 320-pixel screen).

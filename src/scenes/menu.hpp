@@ -7,13 +7,13 @@
 #include <span>
 #include <string_view>
 #include <tl/expected.hpp>
-#include <variant>
 #include <vector>
 
 #include "files/error.hpp"
 #include "files/screen.hpp"
 #include "objects.hpp"
 #include "piv.hpp"
+#include "platform/any_error.hpp"
 #include "platform/framework/graphics/image.hpp"
 #include "scene.hpp"
 
@@ -22,22 +22,8 @@ namespace scenes::menu {
 namespace graphics = platform::framework::graphics;
 
 // Why a menu could not be made: its screen record could not be had (LoadError::ScreenRon), or
-// the background image could not be made.
-class MenuError {
-public:
-    MenuError(files::LoadError e) : error_(std::move(e)) {}
-    MenuError(FrameworkError e) : error_(std::move(e)) {}
-    const auto& variant() const { return error_; }
-    std::string message() const {
-        return std::visit([](const auto& e) { return e.message(); }, error_);
-    }
-    std::string debug_form() const {
-        return std::visit([](const auto& e) { return e.debug_form(); }, error_);
-    }
-
-private:
-    std::variant<files::LoadError, FrameworkError> error_;
-};
+// the background image could not be made (the framework's error).
+using MenuError = platform::AnyError;
 
 // SipHash-1-3 with both keys 0 over the number of colours (u64, little-endian) and then each
 // colour's red, green, blue and alpha bytes.

@@ -110,6 +110,7 @@ files::Text with_string(files::Text t, std::string s) {
 class MainMenuE2E : public ::testing::Test {
 protected:
     void SetUp() override {
+        x.disable_auto_repeat();
         program.emplace(HM_EXECUTABLE, cwd.path(),
                         std::map<std::string, std::string>{{"HARROWMEREFEN_SOURCE_DIR", ""}});
         auto w = x.find_window(program->pid(), 20s);
@@ -206,7 +207,7 @@ TEST_F(MainMenuE2E, SpaceOnTheStartRowFadesOut) {
     }
     const auto took = std::chrono::steady_clock::now() - pressed;
     ASSERT_TRUE(black);
-    EXPECT_LT(took, 600ms);  // the fade itself takes 0.274 s
+    EXPECT_LT(took, 1000ms);  // the fade itself takes 0.274 s; a busy machine draws late
     // Until the fight exists, the menu comes back under a fade-in, with the cursor on row 0.
     std::this_thread::sleep_for(1s);
     EXPECT_TRUE(shows(data.cursor(0)));

@@ -62,6 +62,11 @@ std::optional<unsigned long> X11Display::find_window(pid_t pid, std::chrono::mil
     return std::nullopt;
 }
 
+void X11Display::disable_auto_repeat() {
+    XAutoRepeatOff(dpy(display_));
+    XSync(dpy(display_), False);
+}
+
 void X11Display::request_close(unsigned long window) {
     Display* d = dpy(display_);
     XEvent ev{};

@@ -31,6 +31,9 @@ public:
 
     // The mapped top-level window whose _NET_WM_PID is `pid`, waiting for it to appear.
     std::optional<unsigned long> find_window(pid_t pid, std::chrono::milliseconds timeout);
+    // Turns the server's key auto-repeat off, so that a tap held up by a busy machine stays
+    // one press and one release.
+    void disable_auto_repeat();
     // Sends WM_DELETE_WINDOW, the close request of the window's title bar.
     void request_close(unsigned long window);
     // The window's content.
