@@ -96,16 +96,19 @@ tl::expected<std::vector<CelImage>, platform::IoError> read_cel_file(
     auto body = lz77::decompress(compressed, file.subspan(tables));
     if (!body) return tl::unexpected(body.error());
 
-    std::vector<CelImage> images;
-    images.reserve(count);
+    // Every size is checked before any image is decoded: headers read from a file hold u16
+    // sizes, so these products cannot overflow.
     std::size_t total = 0;
     for (const CelImageHeader& header : *headers) {
-        // Headers read from a file hold u16 sizes, so this product cannot overflow.
         total += ((header.width + 15) & ~std::size_t{15}) * header.height;
-        if (total > kMaxImagePixels) {
-            return tl::unexpected(
-                corrupt(fmt::format("images of more than {} pixels together", kMaxImagePixels)));
-        }
+    }
+    if (total > kMaxImagePixels) {
+        return tl::unexpected(corrupt(
+            fmt::format("images of {} pixels together, more than {}", total, kMaxImagePixels)));
+    }
+    std::vector<CelImage> images;
+    images.reserve(count);
+    for (const CelImageHeader& header : *headers) {
         auto image = decode_planar_image(header, *body);
         if (!image) return tl::unexpected(image.error());
         images.push_back(std::move(*image));
@@ -129,9 +132,13 @@ tl::expected<TextureAtlas, TextureSizeTooSmall> build_texture_atlas(
 
     platform::rect_pack::Packer packer(texture_size);
     for (const CelImage& image : images) {
+        // read_cel_file never makes such an image; one built by hand is a fault of its maker.
+        if (image.pixels.size() != image.padded_width * image.height) {
+            platform::fatal(fmt::format("an image of {} x {} pixels holds {} indices",
+                                        image.padded_width, image.height, image.pixels.size()));
+        }
         // Sizes past an i32 cannot fit any side.
-        if (image.padded_width > std::size_t{INT32_MAX} || image.height > std::size_t{INT32_MAX} ||
-            image.pixels.size() != image.padded_width * image.height) {
+        if (image.padded_width > std::size_t{INT32_MAX} || image.height > std::size_t{INT32_MAX}) {
             return tl::unexpected(TextureSizeTooSmall{texture_size});
         }
         const auto placed = packer.pack(static_cast<std::int32_t>(image.padded_width),

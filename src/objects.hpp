@@ -79,7 +79,7 @@ unsigned plane_count(std::uint8_t plane_mask);
 // Reads a whole sprite file into its images, in header order. Errors: the LZ77 decoder's,
 // and a corrupt-sprite-file error for a file too short for its header or image headers, an
 // image of width or height 0 or whose planes reach past the body, and images that together
-// have more pixels than the largest atlas the program builds (kMaxImagePixels).
+// have more pixels than a 4096 x 4096 atlas holds (kMaxImagePixels).
 tl::expected<std::vector<CelImage>, platform::IoError> read_cel_file(
     std::span<const std::uint8_t> file);
 
@@ -95,9 +95,10 @@ tl::expected<CelImage, platform::IoError> decode_planar_image(const CelImageHead
 tl::expected<TextureAtlas, TextureSizeTooSmall> build_texture_atlas(
     const std::vector<CelImage>& images, std::int32_t texture_size);
 
-// 8192 x 8192: the pixels of the images of one sprite file together may not exceed this.
+// 4096 x 4096: the pixels of the images of one sprite file together may not exceed this.
+// Images never overlap in an atlas, so a file past it fits no atlas of that side or below.
 // Images may share their data in the body, so a small corrupt file could otherwise ask for
 // any amount of memory.
-inline constexpr std::size_t kMaxImagePixels = std::size_t{1} << 26;
+inline constexpr std::size_t kMaxImagePixels = std::size_t{1} << 24;
 
 }  // namespace objects

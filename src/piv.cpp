@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "files/dos_loader.hpp"
 #include "lz77.hpp"
 #include "planar.hpp"
@@ -33,6 +35,7 @@ Rgba word_to_rgba(std::uint16_t w) {
 
 std::vector<std::uint16_t> read_palette_words(std::span<const std::uint8_t> bytes,
                                               std::size_t count) {
+    count = std::min(count, bytes.size() / 2);
     std::vector<std::uint16_t> words(count);
     for (std::size_t k = 0; k < count; ++k) {
         words[k] = static_cast<std::uint16_t>(((bytes[2 * k] << 8) | bytes[2 * k + 1]) & 0x7FFF);

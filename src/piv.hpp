@@ -76,7 +76,8 @@ std::vector<Rgba> palette_to_rgba(std::span<const std::uint16_t> words);
 std::vector<Rgba> palette_with_swap(std::span<const std::uint16_t> base,
                                     std::span<const std::uint16_t> replacement);
 
-// `count` big-endian words from `bytes` (which must hold them), each with bit 15 cleared.
+// `count` big-endian words from `bytes`, each with bit 15 cleared; words that `bytes` does
+// not hold whole are not read.
 std::vector<std::uint16_t> read_palette_words(std::span<const std::uint8_t> bytes,
                                               std::size_t count);
 

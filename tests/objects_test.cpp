@@ -89,7 +89,7 @@ TEST(Objects, CorruptFiles) {
     bad_reference.resize(10);
     bad_reference[5] = 3;
     bad_reference.insert(bad_reference.end(), {0x80, 0x00, 0x01});
-    const std::vector<CelHeader> many_planeless(5, CelHeader{0, 4096, 4096, 0x00});
+    const std::vector<CelHeader> many_planeless(2, CelHeader{0, 4096, 2049, 0x00});
 
     struct Case {
         const char* name;
@@ -107,6 +107,8 @@ TEST(Objects, CorruptFiles) {
         {"width 0", file({{0, 0, 4, 0x0F}}), IoErrorKind::InvalidData},
         {"height 0", file({{0, 16, 0, 0x0F}}), IoErrorKind::InvalidData},
         {"planeless images larger than any atlas", file(many_planeless), IoErrorKind::InvalidData},
+        {"one planeless image of 65535 x 65535", file({{0, 65535, 65535, 0x00}}),
+         IoErrorKind::InvalidData},
         {"stream longer than the file", long_stream, IoErrorKind::UnexpectedEof},
         {"stream with a bad reference", bad_reference, IoErrorKind::InvalidData},
     };
@@ -120,7 +122,7 @@ TEST(Objects, CorruptFiles) {
         objects::read_cel_file(file({{0, 16, 8, 0x0F}, {32, 16, 4, 0x0F}, {64, 16, 4, 0x00}}))
             .has_value());
     EXPECT_TRUE(
-        objects::read_cel_file(file(std::vector<CelHeader>(4, {0, 4096, 4096, 0x00}))).has_value());
+        objects::read_cel_file(file(std::vector<CelHeader>(2, {0, 4096, 2048, 0x00}))).has_value());
 }
 
 TEST(Objects, ImageHeadersAreReadFieldByField) {
@@ -131,4 +133,100 @@ TEST(Objects, ImageHeadersAreReadFieldByField) {
     EXPECT_EQ((*headers)[0], (objects::CelImageHeader{0x0102, 20, 3, 0x0F}));
     EXPECT_EQ((*headers)[1], (objects::CelImageHeader{0, 1, 1, 0x20}));
     EXPECT_FALSE(objects::read_image_headers(3, bytes).has_value());
+}
+
+namespace {
+
+std::vector<CelImage> images_of(std::vector<CelPicture> pictures) {
+    return objects::read_cel_file(dosfmt::write_cel(pictures)).value();
+}
+
+}  // namespace
+
+TEST(TextureAtlas, PacksImagesInOrder) {
+    const auto images = images_of({picture(20, 3, 0x0F, 11), picture(16, 16, 0x03, 12),
+                                   picture(40, 9, 0xFF, 13), picture(5, 30, 0x01, 14)});
+    auto atlas = objects::build_texture_atlas(images, 64);
+    ASSERT_TRUE(atlas.has_value());
+    EXPECT_EQ(atlas->width, 64u);
+    EXPECT_EQ(atlas->height, 64u);
+    EXPECT_EQ(atlas->texture_size, 64);
+    EXPECT_EQ(atlas->image_widths, (std::vector<std::int32_t>{20, 16, 40, 5}));
+
+    // The rectangles are the packer's, for the padded sizes in file order.
+    const std::vector<platform::rect_pack::Size> sizes = {{32, 3}, {16, 16}, {48, 9}, {16, 30}};
+    EXPECT_EQ(atlas->rects, platform::rect_pack::pack_all(64, sizes).value());
+
+    // Each image, padding columns included, lies in its rectangle; everything else is 0.
+    std::vector<bool> covered(64 * 64, false);
+    for (std::size_t k = 0; k < images.size(); ++k) {
+        const objects::Rect& r = atlas->rects[k];
+        for (std::size_t row = 0; row < images[k].height; ++row) {
+            for (std::size_t col = 0; col < images[k].padded_width; ++col) {
+                const std::size_t at = (r.y + row) * 64 + r.x + col;
+                EXPECT_EQ(atlas->pixels[at], images[k].pixels[row * images[k].padded_width + col]);
+                covered[at] = true;
+            }
+        }
+    }
+    for (std::size_t at = 0; at < covered.size(); ++at) {
+        if (!covered[at]) {
+            EXPECT_EQ(atlas->pixels[at], 0u) << at;
+        }
+    }
+}
+
+TEST(TextureAtlas, SideTooSmall) {
+    const auto four = images_of(std::vector<CelPicture>(4, picture(16, 16, 0x0F, 1)));
+    auto full = objects::build_texture_atlas(four, 32);
+    ASSERT_TRUE(full.has_value());
+    EXPECT_EQ(full->rects,
+              (std::vector<objects::Rect>{
+                  {0, 0, 16, 16}, {16, 0, 16, 16}, {0, 16, 16, 16}, {16, 16, 16, 16}}));
+    auto five = four;
+    five.push_back(four[0]);
+    struct Case {
+        const char* name;
+        std::vector<CelImage> images;
+        std::int32_t side;
+    };
+    const std::vector<Case> cases = {
+        {"a fifth image", five, 32},
+        {"side 0", four, 0},
+        {"negative side", {}, -1},
+        {"wider than the side", images_of({picture(33, 1, 0x01, 2)}), 32}};
+    for (const auto& c : cases) {
+        auto atlas = objects::build_texture_atlas(c.images, c.side);
+        ASSERT_FALSE(atlas.has_value()) << c.name;
+        EXPECT_EQ(atlas.error(), objects::TextureSizeTooSmall{c.side}) << c.name;
+    }
+    EXPECT_EQ(objects::TextureSizeTooSmall{256}.debug_form(),
+              "TextureSizeTooSmall { texture_size: 256 }");
+    EXPECT_EQ(objects::TextureSizeTooSmall{256}.message(),
+              "Increase texture size 256 to the next power of 2");
+
+    auto empty = objects::build_texture_atlas({}, 16);
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_EQ(empty->pixels, std::vector<std::size_t>(256, 0));
+    EXPECT_TRUE(empty->rects.empty());
+    EXPECT_TRUE(empty->image_widths.empty());
+}
+
+TEST(TextureAtlas, ToRgba) {
+    objects::TextureAtlas atlas;
+    atlas.width = atlas.height = 2;
+    atlas.pixels = {0, 1, 2, 1};
+    const std::vector<piv::Rgba> palette =
+        piv::palette_to_rgba(std::vector<std::uint16_t>{0x0123, 0x0F00, 0x000F});
+    EXPECT_EQ(atlas.to_rgba(palette),
+              (Bytes{16, 32, 48, 0, 240, 0, 0, 255, 0, 0, 240, 255, 240, 0, 0, 255}));
+}
+
+TEST(TextureAtlasDeathTest, IndexPastThePaletteIsFatal) {
+    objects::TextureAtlas atlas;
+    atlas.width = atlas.height = 1;
+    atlas.pixels = {16};
+    const std::vector<piv::Rgba> palette(16);
+    EXPECT_EXIT(atlas.to_rgba(palette), testing::ExitedWithCode(101),
+                "^Palette doesn't contain enough colours 16\n$");
 }

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "files/dos_loader.hpp"
 #include "lz77.hpp"
 #include "platform/debug_form.hpp"
@@ -35,6 +37,7 @@ std::string TerrainObject::debug_form() const {
 
 std::vector<std::uint32_t> read_header_values(std::size_t count,
                                               std::span<const std::uint8_t> bytes) {
+    count = std::min(count, bytes.size() / kHeaderRecordBytes);
     std::vector<std::uint32_t> values;
     values.reserve(count);
     for (std::size_t k = 0; k < count; ++k)

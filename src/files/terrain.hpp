@@ -60,7 +60,8 @@ struct TerrainFile {
     friend bool operator==(const TerrainFile&, const TerrainFile&) = default;
 };
 
-// The third u16 of each of `count` 8-byte header records; `bytes` must hold them.
+// The third u16 of each of `count` 8-byte header records; records that `bytes` does not
+// hold whole are not read.
 std::vector<std::uint32_t> read_header_values(std::size_t count,
                                               std::span<const std::uint8_t> bytes);
 

@@ -2,6 +2,8 @@
 // the screenshots are checked pixel by pixel against the glyphs and the cursor drawn from the
 // same data files, doubled by the global scale.
 
+#include "scenes/main_menu.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,7 +15,6 @@
 #include "piv.hpp"
 #include "platform/framework/context.hpp"
 #include "platform/store/store.hpp"
-#include "scenes/main_menu.hpp"
 #include "scenes/menu.hpp"
 #include "support/process.hpp"
 #include "support/temp_dir.hpp"
@@ -35,26 +36,30 @@ public:
         ctx_ = platform::framework::Context::headless(std::move(fs));
         store_.emplace(*platform::store::Store::create("."));
         screen_ = **store_->get<files::Screen>(ResourceKey("/menu.ron"), *ctx_);
-        palette_ = scenes::menu::Menu::background_palette(**store_->get<piv::Piv>(ResourceKey(*screen_.background), *ctx_));
+        palette_ = scenes::menu::Menu::background_palette(
+            **store_->get<piv::Piv>(ResourceKey(*screen_.background), *ctx_));
     }
 
     const objects::TextureAtlas& atlas(const std::string& name) {
-        return **store_->get<objects::TextureAtlas>(ResourceKey(name), *ctx_, &objects::TextureAtlas::load_from_dos_files);
+        return **store_->get<objects::TextureAtlas>(ResourceKey(name), *ctx_,
+                                                    &objects::TextureAtlas::load_from_dos_files);
     }
     const files::Screen& screen() const { return screen_; }
 
     // The colours that image `index` of `sheet` puts at screen (x, y) and on, by window pixel.
-    void stamp(std::map<std::pair<int, int>, std::array<std::uint8_t, 3>>& out, const std::string& sheet,
-               std::size_t index, int x, int y) {
+    void stamp(std::map<std::pair<int, int>, std::array<std::uint8_t, 3>>& out,
+               const std::string& sheet, std::size_t index, int x, int y) {
         const objects::TextureAtlas& a = atlas(sheet);
         const objects::Rect& r = a.rects.at(index);
         for (int dy = 0; dy < r.h; ++dy) {
             for (int dx = 0; dx < r.w; ++dx) {
-                const std::size_t c = a.pixels.at(static_cast<std::size_t>(r.y + dy) * a.width + r.x + dx);
+                const std::size_t c =
+                    a.pixels.at(static_cast<std::size_t>(r.y + dy) * a.width + r.x + dx);
                 if (c == 0) continue;
                 const auto& rgba = palette_.at(c);
                 for (int sy = 0; sy < 2; ++sy)
-                    for (int sx = 0; sx < 2; ++sx) out[{2 * (x + dx) + sx, 2 * (y + dy) + sy}] = {rgba[0], rgba[1], rgba[2]};
+                    for (int sx = 0; sx < 2; ++sx)
+                        out[{2 * (x + dx) + sx, 2 * (y + dy) + sy}] = {rgba[0], rgba[1], rgba[2]};
             }
         }
     }
@@ -65,7 +70,8 @@ public:
         const objects::TextureAtlas& a = atlas(t.font);
         int x = static_cast<int>(t.x);
         for (const char c : t.string) {
-            const std::uint32_t glyph = text::FONT_LOOKUP().at(t.font)[static_cast<unsigned char>(c) - 32];
+            const std::uint32_t glyph =
+                text::FONT_LOOKUP().at(t.font)[static_cast<unsigned char>(c) - 32];
             stamp(out, t.font, glyph, x, static_cast<int>(t.y));
             x += a.image_widths.at(glyph) - (t.bordered ? 3 : 0);
         }
@@ -87,7 +93,8 @@ private:
 };
 
 // How many of the expected pixels the screenshot does not show.
-int mismatches(const Screenshot& shot, const std::map<std::pair<int, int>, std::array<std::uint8_t, 3>>& expected) {
+int mismatches(const Screenshot& shot,
+               const std::map<std::pair<int, int>, std::array<std::uint8_t, 3>>& expected) {
     int bad = 0;
     for (const auto& [at, rgb] : expected) {
         if (shot.at(at.first, at.second) != rgb) ++bad;
@@ -103,7 +110,8 @@ files::Text with_string(files::Text t, std::string s) {
 class MainMenuE2E : public ::testing::Test {
 protected:
     void SetUp() override {
-        program.emplace(HM_EXECUTABLE, cwd.path(), std::map<std::string, std::string>{{"HARROWMEREFEN_SOURCE_DIR", ""}});
+        program.emplace(HM_EXECUTABLE, cwd.path(),
+                        std::map<std::string, std::string>{{"HARROWMEREFEN_SOURCE_DIR", ""}});
         auto w = x.find_window(program->pid(), 20s);
         ASSERT_TRUE(w) << program->err();
         window = *w;
@@ -118,15 +126,21 @@ protected:
 
     // Taps keys through the X test extension, then lets a few frames pass.
     void tap(const std::string& keys) {
-        const std::string cmd =
-            "xdotool windowfocus --sync " + std::to_string(window) + " key --delay 80 " + keys + " >/dev/null 2>&1";
+        const std::string cmd = "xdotool windowfocus --sync " + std::to_string(window) +
+                                " key --delay 80 " + keys + " >/dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         std::this_thread::sleep_for(250ms);
     }
     Screenshot shot() { return x.capture(window); }
 
+    // Whether the window shows the expected pixels, waiting a little for frames to catch up.
     bool shows(const std::map<std::pair<int, int>, std::array<std::uint8_t, 3>>& expected) {
-        return mismatches(shot(), expected) == 0;
+        const auto deadline = std::chrono::steady_clock::now() + 3s;
+        while (mismatches(shot(), expected) != 0) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(30ms);
+        }
+        return true;
     }
 
     test_support::TempDir cwd;
@@ -149,7 +163,9 @@ TEST_F(MainMenuE2E, FirstFrameShowsTwoPlayersBloodOnAndTheCursorOnRowZero) {
 }
 
 TEST_F(MainMenuE2E, KeysMoveTheCursorAndChangeTheChoices) {
-    const auto players = [&](const char* n) { return data.text(with_string(scenes::main_menu::PLAYER_COUNT(), n)); };
+    const auto players = [&](const char* n) {
+        return data.text(with_string(scenes::main_menu::PLAYER_COUNT(), n));
+    };
     tap("Right");  // 2 -> 3
     EXPECT_TRUE(shows(players("3")));
     tap("Right Right");  // 3 -> 4 -> 1
@@ -177,7 +193,8 @@ TEST_F(MainMenuE2E, KeysMoveTheCursorAndChangeTheChoices) {
 TEST_F(MainMenuE2E, SpaceOnTheStartRowFadesOut) {
     tap("Down Down");
     ASSERT_TRUE(shows(data.cursor(2)));
-    const std::string cmd = "xdotool windowfocus --sync " + std::to_string(window) + " key space >/dev/null 2>&1";
+    const std::string cmd =
+        "xdotool windowfocus --sync " + std::to_string(window) + " key space >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const auto pressed = std::chrono::steady_clock::now();
     bool black = false;

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <regex>
+#include <sstream>
 
 #include "support/process.hpp"
 #include "support/temp_dir.hpp"
@@ -52,6 +56,47 @@ TEST(Startup, MalformedConfigurationStopsTheProgram) {
     EXPECT_EQ(p.wait(20s), 101);
     EXPECT_NE(p.err().find("/conf.toml"), std::string::npos) << p.err();
     EXPECT_NE(p.err().find("width"), std::string::npos) << p.err();
+}
+
+}  // namespace
+
+namespace {
+
+// A copy of the program beside a copy of the sample resources whose "/dos_files.ron" is
+// changed by `edit`.
+std::filesystem::path program_with_edited_index(
+    const TempDir& dir, const std::function<std::string(std::string)>& edit) {
+    namespace fs = std::filesystem;
+    const fs::path exe = dir.path() / "harrowmerefen";
+    fs::copy_file(HM_EXECUTABLE, exe);
+    fs::copy(fs::path(HM_BINARY_DIR) / "resources", dir.path() / "resources",
+             fs::copy_options::recursive);
+    std::ifstream in(dir.path() / "resources/dos_files.ron");
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    dir.write("resources/dos_files.ron", edit(text.str()));
+    return exe;
+}
+
+std::string without_line(std::string text, const std::string& needle) {
+    const auto at = text.find(needle);
+    EXPECT_NE(at, std::string::npos) << needle;
+    const auto begin = text.rfind('\n', at) + 1;
+    return text.erase(begin, text.find('\n', at) + 1 - begin);
+}
+
+TEST(Startup, MissingPreloadsStopTheProgramBeforeTheLoop) {
+    for (const char* entry : {"\"fo2\":", "\"troggsp2.cel\":"}) {
+        TempDir dir;
+        const auto exe =
+            program_with_edited_index(dir, [&](std::string t) { return without_line(t, entry); });
+        Process p(exe, dir.path(), {{"HARROWMEREFEN_SOURCE_DIR", ""}});
+        EXPECT_EQ(p.wait(20s), 101) << entry;
+        EXPECT_EQ(p.err().rfind("error loading wa1: ", 0), 0u) << p.err();
+        EXPECT_NE(p.err().find("NotInDosFiles"), std::string::npos) << p.err();
+        EXPECT_TRUE(std::regex_match(p.out(), kStartupLines)) << p.out();
+    }
 }
 
 }  // namespace
