@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 
 #include "data_check.hpp"
@@ -77,6 +78,11 @@ TEST_F(SampleFolder, EveryFileLoadsUnderTheNamesTheGameAsksFor) {
                 for (const files::SpriteImage& img : f.images) sheets.insert(img.sheet);
     }
     for (const std::string& name : sheets) EXPECT_TRUE(atlas(name)) << name;
+    // collide.hit names sheets by a file-name line: letters and digits, one dot, letters and
+    // digits.
+    const std::regex file_line("[A-Za-z0-9]+\\.[A-Za-z0-9]+");
+    for (const auto& [name, entry] : files->objects)
+        EXPECT_TRUE(std::regex_match(name, file_line)) << name;
     EXPECT_TRUE(get<files::MovementMap>("/movement.ron"));
     EXPECT_TRUE(get<files::DamageMap>("/damage.ron"));
     EXPECT_TRUE(get<files::PaletteMap>("/palettes.yaml"));

@@ -52,7 +52,9 @@ Picture encounter_background() {
     // Clouds, far hills and a dark wood along the horizon.
     for (int i = 0; i < 6; ++i) {
         const Point c{rng.between(10, 310), rng.between(8, 30)};
-        img.ellipse(c, rng.between(14, 26), rng.between(3, 5), kWhite);
+        const int rx = rng.between(14, 26);
+        const int ry = rng.between(3, 5);
+        img.ellipse(c, rx, ry, kWhite);
         img.ellipse({c.x + 6, c.y - 2}, rng.between(6, 10), 3, kWhite);
     }
     std::vector<Point> hills{{0, 200}, {0, 56}};
@@ -80,8 +82,10 @@ Picture title_screen() {
     Image& img = pic.pixels;
     Rng rng(11);
     img.fill_rect(0, 0, 320, 200, kSky);
-    for (int i = 0; i < 90; ++i)
-        img.set(rng.between(0, 319), rng.between(0, 110), rng.below(3) ? kSteelLight : kWhite);
+    for (int i = 0; i < 90; ++i) {
+        const Point star{rng.between(0, 319), rng.between(0, 110)};
+        img.set(star.x, star.y, rng.below(3) ? kSteelLight : kWhite);
+    }
     img.disc({268, 34}, 12, kSteelLight);
     img.disc({272, 31}, 11, kSky);  // a crescent moon
     // The hill and the castle on it, dark against the sky.

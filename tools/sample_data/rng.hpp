@@ -1,4 +1,6 @@
 // A small fixed-seed generator, so that scattered details are the same in every run.
+// Draw at most one number per function argument list (a braced list or separate statements
+// are fine): the order in which a call's arguments are evaluated differs between compilers.
 #pragma once
 
 #include <cstdint>

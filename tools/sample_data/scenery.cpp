@@ -42,14 +42,21 @@ void paint_trunk(Image& img, Rng& rng) {
 void paint_tree(Image& img, Rng& rng) {
     img.fill_rect(15, 12, 3, 11, kLeatherDark);
     img.line({16, 12}, {16, 22}, kLeather);
-    foliage(img, {16, 9}, rng.between(8, 10), rng.between(7, 8), rng);
+    const int rx = rng.between(8, 10);
+    const int ry = rng.between(7, 8);
+    foliage(img, {16, 9}, rx, ry, rng);
     finish(img);
 }
 
 void paint_bush(Image& img, Rng& rng) {
-    foliage(img, {16, 17}, rng.between(9, 12), rng.between(5, 6), rng);
+    const int rx = rng.between(9, 12);
+    const int ry = rng.between(5, 6);
+    foliage(img, {16, 17}, rx, ry, rng);
     if (rng.below(2) == 0)
-        for (int i = 0; i < 4; ++i) img.set(rng.between(9, 23), rng.between(14, 19), kBlood);
+        for (int i = 0; i < 4; ++i) {
+            const Point berry{rng.between(9, 23), rng.between(14, 19)};
+            img.set(berry.x, berry.y, kBlood);
+        }
     finish(img);
 }
 

@@ -55,11 +55,17 @@ Terrain make(int number, const char* type, std::uint16_t ymax, Rng& rng) {
         trees ? own_rows_trees : (kind == "Swampland" ? own_rows_swamp : own_rows_waste);
     for (int i = 0; i < 6; ++i) {
         const int x = i % 2 == 0 ? rng.between(0, 24) : rng.between(264, 290);
-        piece(t, kOwnSheet, cell(rows[rng.below(4)], rng.below(10)), x, rng.between(80, 170));
+        const int row = rows[rng.below(4)];
+        const int column = rng.below(10);
+        piece(t, kOwnSheet, cell(row, column), x, rng.between(80, 170));
     }
-    for (int i = 0; i < 4; ++i)
-        piece(t, kCommon, cell(rng.below(8), rng.below(10)), rng.between(0, 288),
-              rng.between(172, 176));
+    for (int i = 0; i < 4; ++i) {
+        // One draw per statement: the order of a call's arguments is unspecified.
+        const int row = rng.below(8);
+        const int column = rng.below(10);
+        const int x = rng.between(0, 288);
+        piece(t, kCommon, cell(row, column), x, rng.between(172, 176));
+    }
     if (number % 2 == 0) piece(t, 7, cell(0, number), 150, 64);  // a grave or two near the wood
     piece(t, kSkip, 12, 100, 100);
     return t;
