@@ -47,8 +47,15 @@ std::optional<Window> search(Display* d, Window w, pid_t pid) {
 }
 }  // namespace
 
+namespace {
+// Windows of other tests come and go while the tree is searched: a request about a window that
+// is gone must not end the test process.
+int ignore_errors(Display*, XErrorEvent*) { return 0; }
+}  // namespace
+
 X11Display::X11Display() : display_(XOpenDisplay(nullptr)) {
     if (!display_) throw std::runtime_error("cannot open the X display");
+    XSetErrorHandler(ignore_errors);
 }
 
 X11Display::~X11Display() { XCloseDisplay(dpy(display_)); }
@@ -82,8 +89,8 @@ void X11Display::request_close(unsigned long window) {
 
 Screenshot X11Display::capture(unsigned long window) {
     Display* d = dpy(display_);
-    XWindowAttributes attrs;
-    XGetWindowAttributes(d, window, &attrs);
+    XWindowAttributes attrs{};
+    if (!XGetWindowAttributes(d, window, &attrs)) return {};
     XImage* img = XGetImage(d, window, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
     Screenshot shot;
     if (!img) return shot;
