@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/framework/leak_check.hpp"
 #include "platform/framework/window.hpp"
 
 namespace platform::framework::graphics {
@@ -292,8 +293,11 @@ void Renderer::flush() {
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT,
-                   nullptr);
+    {
+        const LeakCheckPause pause;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6),
+                       GL_UNSIGNED_SHORT, nullptr);
+    }
     ++draw_calls_;
     vertices_.clear();
 }
