@@ -23,7 +23,7 @@ test: build
 	@bash scripts/with-xvfb ctest --preset $(PRESET)
 
 bench: build
-	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; bash scripts/with-xvfb $$b --benchmark_min_time=0.2; done
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null

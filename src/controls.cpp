@@ -8,7 +8,8 @@ namespace controls {
 namespace keys = platform::framework::keys;
 
 std::string debug_form(const ControlEffect& effect) {
-    if (const auto* a = std::get_if<Axis>(&effect)) return platform::debug::tuple("Axis", a->axis, a->positive);
+    if (const auto* a = std::get_if<Axis>(&effect))
+        return platform::debug::tuple("Axis", a->axis, a->positive);
     return platform::debug::tuple("Button", std::get<Button>(effect).button);
 }
 
@@ -42,7 +43,8 @@ void ControlState::apply_effect(const ControlEffect& effect, bool started) {
         AxisState& state = axes_[a->axis];
         if (started) {
             state.direction = a->positive ? 1.0f : -1.0f;
-        } else if ((a->positive && state.direction > 0.0f) || (!a->positive && state.direction < 0.0f)) {
+        } else if ((a->positive && state.direction > 0.0f) ||
+                   (!a->positive && state.direction < 0.0f)) {
             state.direction = 0.0f;
         }
         return;

@@ -71,7 +71,9 @@ public:
         scenes_.world().input.apply_effect(it->second, false);
     }
 
-    void text_input_event(char32_t character) { scenes_.input(controls::CharEvent{character}, true); }
+    void text_input_event(char32_t character) {
+        scenes_.input(controls::CharEvent{character}, true);
+    }
 
 private:
     controls::KeyBindings key_bindings_;

@@ -3,11 +3,10 @@
 // updated and receives input; a scene changes the stack only through what its update returns.
 // Drawing starts at the top and reaches down while a scene asks for the one below it.
 
-#include <tl/expected.hpp>
-
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <tl/expected.hpp>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -44,11 +43,15 @@ struct BasicSceneChange {
     std::variant<None, Push, PushAll, Replace, Pop, PopCount> change;
 
     static BasicSceneChange none() { return {None{}}; }
-    static BasicSceneChange push(std::unique_ptr<BasicScene<World>> s) { return {Push{std::move(s)}}; }
+    static BasicSceneChange push(std::unique_ptr<BasicScene<World>> s) {
+        return {Push{std::move(s)}};
+    }
     static BasicSceneChange push_all(std::vector<std::unique_ptr<BasicScene<World>>> s) {
         return {PushAll{std::move(s)}};
     }
-    static BasicSceneChange replace(std::unique_ptr<BasicScene<World>> s) { return {Replace{std::move(s)}}; }
+    static BasicSceneChange replace(std::unique_ptr<BasicScene<World>> s) {
+        return {Replace{std::move(s)}};
+    }
     static BasicSceneChange pop() { return {Pop{}}; }
     static BasicSceneChange pop_count(std::uint32_t n) { return {PopCount{n}}; }
 };
@@ -79,7 +82,8 @@ public:
     void push(ScenePtr scene) { scenes_.push_back(std::move(scene)); }
 
     Scene& current() {
-        if (scenes_.empty()) platform::fatal("ERROR: Tried to get current scene of an empty scene stack.");
+        if (scenes_.empty())
+            platform::fatal("ERROR: Tried to get current scene of an empty scene stack.");
         return *scenes_.back();
     }
 

@@ -10,13 +10,16 @@ namespace keys = platform::framework::keys;
 TEST(KeyBindings, FourPlayersOwnTheirAxesAndButtons) {
     const KeyBindings b = create_key_bindings();
     const std::vector<std::pair<KeyCode, ControlEffect>> expected = {
-        {keys::Up, Axis{0, false}},      {keys::Down, Axis{0, true}},        {keys::Left, Axis{1, false}},
-        {keys::Right, Axis{1, true}},    {keys::Space, Button{0}},           {keys::W, Axis{2, false}},
-        {keys::S, Axis{2, true}},        {keys::A, Axis{3, false}},          {keys::D, Axis{3, true}},
-        {keys::LeftControl, Button{1}},  {keys::I, Axis{4, false}},          {keys::K, Axis{4, true}},
-        {keys::J, Axis{5, false}},       {keys::L, Axis{5, true}},           {keys::G, Button{2}},
-        {keys::Numpad8, Axis{6, false}}, {keys::Numpad5, Axis{6, true}},     {keys::Numpad4, Axis{7, false}},
-        {keys::Numpad6, Axis{7, true}},  {keys::NumpadEnter, Button{3}},
+        {keys::Up, Axis{0, false}},     {keys::Down, Axis{0, true}},
+        {keys::Left, Axis{1, false}},   {keys::Right, Axis{1, true}},
+        {keys::Space, Button{0}},       {keys::W, Axis{2, false}},
+        {keys::S, Axis{2, true}},       {keys::A, Axis{3, false}},
+        {keys::D, Axis{3, true}},       {keys::LeftControl, Button{1}},
+        {keys::I, Axis{4, false}},      {keys::K, Axis{4, true}},
+        {keys::J, Axis{5, false}},      {keys::L, Axis{5, true}},
+        {keys::G, Button{2}},           {keys::Numpad8, Axis{6, false}},
+        {keys::Numpad5, Axis{6, true}}, {keys::Numpad4, Axis{7, false}},
+        {keys::Numpad6, Axis{7, true}}, {keys::NumpadEnter, Button{3}},
     };
     EXPECT_EQ(b, KeyBindings(expected.begin(), expected.end()));
     EXPECT_FALSE(b.contains(keys::Return));  // numpad Enter only

@@ -26,14 +26,16 @@ public:
         ++w.updates;
         return State::Stack::SceneChange::none();
     }
-    tl::expected<void, platform::framework::FrameworkError> draw(World&, platform::framework::Context&) override {
+    tl::expected<void, platform::framework::FrameworkError> draw(
+        World&, platform::framework::Context&) override {
         return {};
     }
     void input(World& w, const controls::InputEvent& e, bool started) override {
         std::string what;
         if (std::holds_alternative<controls::RawKeyEvent>(e)) what = "raw";
         if (std::holds_alternative<controls::CharEvent>(e)) what = "char";
-        if (const auto* fx = std::get_if<controls::EffectEvent>(&e)) what = controls::debug_form(fx->effect);
+        if (const auto* fx = std::get_if<controls::EffectEvent>(&e))
+            what = controls::debug_form(fx->effect);
         w.log += what + (started ? "+" : "-") + "[" + std::to_string(int(w.input.get_axis_raw(1))) +
                  (w.input.button_pressed(0) ? "B" : "") + "] ";
     }
@@ -92,10 +94,11 @@ TEST(MainState, AtMostOneUpdatePerFrameAndSurplusTimeIsDropped) {
         double residual_at_most;
     };
     const Case cases[] = {
-        {"Main menu", 3.5 / 30, 1, 1.0 / 30},     // three periods accumulated: one update
-        {"Main menu", 0.5 / 30, 0, 1.0 / 30},     // less than one period: none
-        {"Encounter", 1.5 / 18, 1, 1.0 / 18},     // the encounter's slower rate
-        {"Encounter", 1.5 / 30, 0, 1.0 / 18 + 1e-9},  // one and a half 30 Hz periods are less than one at 18 Hz
+        {"Main menu", 3.5 / 30, 1, 1.0 / 30},  // three periods accumulated: one update
+        {"Main menu", 0.5 / 30, 0, 1.0 / 30},  // less than one period: none
+        {"Encounter", 1.5 / 18, 1, 1.0 / 18},  // the encounter's slower rate
+        {"Encounter", 1.5 / 30, 0,
+         1.0 / 18 + 1e-9},  // one and a half 30 Hz periods are less than one at 18 Hz
     };
     for (const auto& c : cases) {
         State s = make_state(c.top);

@@ -29,7 +29,8 @@ public:
         next = Change::none();
         return c;
     }
-    tl::expected<void, scene_stack::FrameworkError> draw(Log& log, platform::framework::Context&) override {
+    tl::expected<void, scene_stack::FrameworkError> draw(Log& log,
+                                                         platform::framework::Context&) override {
         log_ = &log;
         log.text += "draw " + name_ + ";";
         if (fail_draw_) return tl::unexpected(scene_stack::FrameworkError::render("boom"));
@@ -51,7 +52,9 @@ private:
     Log* log_ = nullptr;
 };
 
-std::unique_ptr<Probe> probe(std::string name, bool below = false) { return std::make_unique<Probe>(name, below); }
+std::unique_ptr<Probe> probe(std::string name, bool below = false) {
+    return std::make_unique<Probe>(name, below);
+}
 
 class SceneStackTest : public ::testing::Test {
 protected:
@@ -115,24 +118,28 @@ TEST_F(SceneStackTest, DrawsBelowChainsDownwards) {
 using SceneStackDeathTest = SceneStackTest;
 
 TEST_F(SceneStackDeathTest, EmptyStackAndBadChangesAreFatal) {
-    EXPECT_EXIT(stack.update(*ctx), testing::ExitedWithCode(101), "^Tried to update empty scene stack\n$");
+    EXPECT_EXIT(stack.update(*ctx), testing::ExitedWithCode(101),
+                "^Tried to update empty scene stack\n$");
     EXPECT_EXIT(stack.input(controls::CharEvent{U'a'}, true), testing::ExitedWithCode(101),
                 "^Tried to do input for empty scene stack\n$");
     EXPECT_EXIT(stack.current(), testing::ExitedWithCode(101),
                 "^ERROR: Tried to get current scene of an empty scene stack.\n$");
-    EXPECT_EXIT(stack.draw(*ctx), testing::ExitedWithCode(101), "^assertion failed: scenes.len\\(\\) > 0\n$");
+    EXPECT_EXIT(stack.draw(*ctx), testing::ExitedWithCode(101),
+                "^assertion failed: scenes.len\\(\\) > 0\n$");
 }
 
 TEST_F(SceneStackDeathTest, PoppingPastTheBottomTakesAllOffFirst) {
     push("main");
     Probe& top = push("top");
     top.next = Change::pop_count(3);
-    EXPECT_EXIT(stack.update(*ctx), testing::ExitedWithCode(101), "^end top;end main;ERROR: Popped an empty scene stack.\n$");
+    EXPECT_EXIT(stack.update(*ctx), testing::ExitedWithCode(101),
+                "^end top;end main;ERROR: Popped an empty scene stack.\n$");
 }
 
 TEST_F(SceneStackDeathTest, BottomSceneAskingForOneBelowIsFatal) {
     push("bottom", true);
-    EXPECT_EXIT(stack.draw(*ctx), testing::ExitedWithCode(101), "assertion failed: scenes.len\\(\\) > 0");
+    EXPECT_EXIT(stack.draw(*ctx), testing::ExitedWithCode(101),
+                "assertion failed: scenes.len\\(\\) > 0");
 }
 
 TEST_F(SceneStackDeathTest, FailedDrawIsFatalWithTheError) {

@@ -1,11 +1,11 @@
 #include "support/temp_dir.hpp"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <fstream>
 #include <random>
 #include <string>
-
-#include <unistd.h>
 
 namespace test_support {
 
@@ -33,7 +33,8 @@ std::filesystem::path TempDir::write(std::string_view relative, std::string_view
 
 std::filesystem::path TempDir::write(std::string_view relative,
                                      const std::vector<std::uint8_t>& bytes) const {
-    return write(relative, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return write(relative,
+                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace test_support

@@ -18,7 +18,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // Writes a file at a path relative to the folder, making its parent folders.
     std::filesystem::path write(std::string_view relative, std::string_view contents) const;
-    std::filesystem::path write(std::string_view relative, const std::vector<std::uint8_t>& bytes) const;
+    std::filesystem::path write(std::string_view relative,
+                                const std::vector<std::uint8_t>& bytes) const;
 
 private:
     std::filesystem::path path_;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cstring>
 #include <iterator>
 #include <sstream>
 
@@ -69,6 +70,15 @@ bool valid_utf8(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
     while (p < end) {
+        // Eight ASCII bytes at a time.
+        if (end - p >= 8) {
+            std::uint64_t block;
+            std::memcpy(&block, p, 8);
+            if ((block & 0x8080808080808080ull) == 0) {
+                p += 8;
+                continue;
+            }
+        }
         const unsigned char c = *p;
         if (c < 0x80) {
             ++p;
@@ -131,8 +141,7 @@ bool Reader::fail_with(const Error& positionless) { return fail(positionless.tex
 
 // ---- tokens
 
-bool Reader::skip_blank() {
-    if (failed_) return false;
+bool Reader::skip_blank_slow() {
     const std::size_t n = text_.size();
     while (pos_ < n) {
         const char c = text_[pos_];
@@ -517,20 +526,25 @@ bool Reader::skip_number() {
 
 bool Reader::skip_char_literal() {
     const std::size_t start = pos_;
+    const std::size_t n = text_.size();
     ++pos_;
-    if (peek_is('\\')) {
+    if (pos_ >= n) return fail_at(start, "unterminated character");
+    if (text_[pos_] == '\\') {
+        if (pos_ + 1 >= n) return fail_at(start, "unterminated character");
+        const char escaped = text_[pos_ + 1];
         pos_ += 2;
-        if (pos_ > text_.size()) return fail_at(start, "unterminated character");
-        if (text_[pos_ - 1] == 'x') pos_ += 2;
-        if (text_[pos_ - 1] == 'u') {
+        if (escaped == 'x') {
+            pos_ = std::min(n, pos_ + 2);
+        } else if (escaped == 'u' && peek_is('{')) {
             const std::size_t stop = text_.find('}', pos_);
             if (stop == std::string_view::npos) return fail_at(start, "unterminated character");
             pos_ = stop + 1;
+        } else if (escaped == 'u') {
+            pos_ = std::min(n, pos_ + 4);
         }
-    } else if (pos_ < text_.size()) {
+    } else {
         ++pos_;
-        while (pos_ < text_.size() && (static_cast<unsigned char>(text_[pos_]) & 0xC0) == 0x80)
-            ++pos_;
+        while (pos_ < n && (static_cast<unsigned char>(text_[pos_]) & 0xC0) == 0x80) ++pos_;
     }
     if (!peek_is('\'')) return fail_at(start, "invalid character literal");
     ++pos_;

@@ -130,14 +130,21 @@ public:
     const Error& error() const { return error_; }
 
     // ---- tokens
-    // Skips white space and comments; false on an unclosed block comment.
-    bool skip_blank();
+    // Skips white space and comments; false on an unclosed block comment (or after a failure).
+    bool skip_blank() {
+        if (failed_) return false;
+        // Most tokens follow a token or a single blank directly.
+        if (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+        if (pos_ < text_.size() && text_[pos_] > ' ' && text_[pos_] != '/') return true;
+        return skip_blank_slow();
+    }
     // An identifier at the position (after blanks), stepped over; empty when there is none.
     std::string_view identifier();
     bool expect(char c);
     std::size_t position() const { return pos_; }
 
 private:
+    bool skip_blank_slow();
     template <class M>
     bool read_map(M& out);
     bool read_unsigned_digits(std::uint64_t& magnitude, std::string_view type_name);

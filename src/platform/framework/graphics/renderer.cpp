@@ -153,6 +153,7 @@ tl::expected<std::unique_ptr<Renderer>, FrameworkError> Renderer::create(Window&
     auto tex = r->create_texture(1, 1, white);
     if (!tex) return tl::unexpected(tex.error());
     r->white_ = std::move(*tex);
+    r->bind_target();  // the window, with its projection
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
         return tl::unexpected(
             FrameworkError::render(fmt::format("OpenGL set-up failed (error 0x{:x})", e)));

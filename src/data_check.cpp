@@ -1,0 +1,197 @@
+#include "data_check.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace data_check {
+
+namespace {
+
+std::string at(std::string_view file, std::string_view entry) {
+    return fmt::format("{}: {}", file, entry);
+}
+
+bool contains(std::span<const std::string_view> names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The number of steps an animation shows: its play order's length, else its frame count.
+std::size_t length(const files::Animation& a) {
+    return a.order ? a.order->size() : a.frames.size();
+}
+
+// Sorted names, so that problems come in the same order in every run.
+template <class Map>
+std::vector<std::string> names(const Map& m) {
+    std::vector<std::string> out;
+    for (const auto& [name, value] : m) out.push_back(name);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+std::string report(const Problems& problems) {
+    std::string out;
+    for (const Problem& p : problems) out += p.where + ": " + p.what + "\n";
+    return out;
+}
+
+Problems check_steps(std::string_view file, std::string_view kind, const files::StepDistance& s) {
+    Problems out;
+    const std::string where = at(file, kind);
+    if (s.x_axis.size() != 3)
+        out.push_back({where, fmt::format("{} x_axis rows, 3 needed", s.x_axis.size())});
+    if (s.y_axis.size() != 3)
+        out.push_back({where, fmt::format("{} y_axis rows, 3 needed", s.y_axis.size())});
+    if (s.x_axis.empty()) return out;
+    const std::size_t n = s.x_axis[0].size();
+    if (n == 0) out.push_back({where, "empty x_axis row 0"});
+    for (std::size_t r = 1; r < s.x_axis.size(); ++r)
+        if (s.x_axis[r].size() != n)
+            out.push_back({where, fmt::format("x_axis row {} has {} steps, row 0 has {}", r,
+                                              s.x_axis[r].size(), n)});
+    for (std::size_t r = 0; r < s.y_axis.size(); ++r)
+        if (s.y_axis[r].size() < n)
+            out.push_back({where, fmt::format("y_axis row {} has {} steps, at least {} needed", r,
+                                              s.y_axis[r].size(), n)});
+    return out;
+}
+
+Problems check_fighter(std::string_view file, const files::AnimationMap& animations,
+                       std::size_t walk_steps) {
+    Problems out;
+    for (std::string_view name : kActionAnimations) {
+        const auto it = animations.find(std::string(name));
+        if (it == animations.end()) {
+            out.push_back({at(file, name), "missing"});
+            continue;
+        }
+        std::size_t needed = 2;
+        if (name == "idle" || name == "block" || name == "dodge" || name == "dead") needed = 1;
+        if (name == "throw_dagger") needed = 5;  // the dagger leaves the hand at frame 4
+        if (name == "walk" || name == "up" || name == "down")
+            needed = std::max<std::size_t>(walk_steps, 1);
+        if (const std::size_t len = length(it->second); len < needed)
+            out.push_back(
+                {at(file, name), fmt::format("{} frames, at least {} needed", len, needed)});
+    }
+    for (const std::string& name : names(animations)) {
+        const files::Animation& a = animations.at(name);
+        if (a.order)
+            for (std::size_t k = 0; k < a.order->size(); ++k) {
+                const std::int32_t f = (*a.order)[k];
+                if (f < 0 || static_cast<std::size_t>(f) >= a.frames.size())
+                    out.push_back(
+                        {at(file, name), fmt::format("order entry {} is {}, not a frame of {}", k,
+                                                     f, a.frames.size())});
+            }
+        if (contains(kAttackAnimations, name)) continue;
+        for (std::size_t f = 0; f < a.frames.size(); ++f)
+            for (const files::SpriteImage& img : a.frames[f].images)
+                if (img.image_type == files::ImageType::Collider)
+                    out.push_back(
+                        {at(file, name),
+                         fmt::format("frame {} carries a weapon part, only attacks may", f)});
+    }
+    return out;
+}
+
+Problems check_missile(std::string_view file, const files::AnimationMap& animations) {
+    const auto it = animations.find("fly");
+    if (it == animations.end()) return {{at(file, "fly"), "missing"}};
+    if (it->second.frames.empty()) return {{at(file, "fly"), "no frame"}};
+    return {};
+}
+
+Problems check_sheets(std::string_view file, const files::AnimationMap& animations,
+                      const std::map<std::string, std::size_t, std::less<>>& image_counts) {
+    Problems out;
+    for (const std::string& name : names(animations)) {
+        const files::Animation& a = animations.at(name);
+        for (std::size_t f = 0; f < a.frames.size(); ++f)
+            for (const files::SpriteImage& img : a.frames[f].images) {
+                const auto it = image_counts.find(img.sheet);
+                if (it == image_counts.end())
+                    out.push_back({at(file, name),
+                                   fmt::format("frame {}: unknown sheet \"{}\"", f, img.sheet)});
+                else if (img.image >= it->second)
+                    out.push_back(
+                        {at(file, name), fmt::format("frame {}: image {} of \"{}\", which has {}",
+                                                     f, img.image, img.sheet, it->second)});
+            }
+    }
+    return out;
+}
+
+Problems check_damage(std::string_view file, const files::DamageMap& damage, std::string_view kind,
+                      const files::AnimationMap& animations) {
+    Problems out;
+    const auto table = damage.find(std::string(kind));
+    for (std::string_view attack : kAttackAnimations) {
+        if (!animations.contains(std::string(attack))) continue;
+        if (table == damage.end() || !table->second.contains(std::string(attack)))
+            out.push_back({at(file, fmt::format("{}: {}", kind, attack)), "no damage entry"});
+    }
+    return out;
+}
+
+Problems check_palette_map(std::string_view file, const files::PaletteMap& palettes) {
+    Problems out;
+    if (!palettes.contains("default")) out.push_back({at(file, "default"), "missing"});
+    for (std::string_view name : kKnightPalettes) {
+        const auto it = palettes.find(std::string(name));
+        if (it == palettes.end())
+            out.push_back({at(file, name), "missing"});
+        else if (it->second.size() != 3)
+            out.push_back({at(file, name), fmt::format("{} colours, 3 needed", it->second.size())});
+    }
+    for (const std::string& name : names(palettes))
+        for (std::size_t i = 0; i < palettes.at(name).size(); ++i)
+            if (palettes.at(name)[i] > 0x0FFF)
+                out.push_back({at(file, name), fmt::format("colour {} is {:#x}, more than 12 bits",
+                                                           i, palettes.at(name)[i])});
+    return out;
+}
+
+Problems check_base_palette(std::string_view file, const files::AssetPaletteMap& swaps,
+                            std::string_view sheet, std::size_t colours) {
+    Problems out;
+    if (colours < 9)
+        out.push_back(
+            {std::string(sheet), fmt::format("{} colours, the knights need at least 9", colours)});
+    const auto it = swaps.find(files::Asset::TroggSpear);
+    if (it == swaps.end()) return {{at(file, "TroggSpear"), "missing"}};
+    for (const auto& [index, word] : it->second)
+        if (index >= colours)
+            out.push_back(
+                {at(file, "TroggSpear"),
+                 fmt::format("colour {} is past the {} colours of {}", index, colours, sheet)});
+    return out;
+}
+
+Problems check_font(std::string_view name, const objects::TextureAtlas& atlas, bool bordered) {
+    Problems out;
+    if (atlas.image_widths.size() < kGlyphCount)
+        out.push_back({std::string(name), fmt::format("{} glyphs, {} needed",
+                                                      atlas.image_widths.size(), kGlyphCount)});
+    if (bordered)
+        for (std::size_t g = 0; g < atlas.image_widths.size(); ++g)
+            if (atlas.image_widths[g] < 3)
+                out.push_back(
+                    {std::string(name), fmt::format("glyph {} is {} wide, a bordered glyph needs 3",
+                                                    g, atlas.image_widths[g])});
+    return out;
+}
+
+Problems check_colours(std::string_view name, const objects::TextureAtlas& atlas,
+                       std::size_t colours) {
+    const auto top = std::max_element(atlas.pixels.begin(), atlas.pixels.end());
+    if (top != atlas.pixels.end() && *top >= colours)
+        return {{std::string(name),
+                 fmt::format("colour index {} past a palette of {}", *top, colours)}};
+    return {};
+}
+
+}  // namespace data_check

@@ -1,0 +1,99 @@
+#pragma once
+// Animation files ("/" + unit kind + ".ron"): animation name -> frames of sprite parts.
+
+#include <array>
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tl/expected.hpp>
+#include <unordered_map>
+#include <vector>
+
+#include "files/error.hpp"
+#include "platform/framework/context.hpp"
+#include "platform/ron/reader.hpp"
+#include "platform/store/store.hpp"
+
+namespace files {
+
+namespace ron = platform::ron;
+
+// The role of a sprite part; read by its bare variant name.
+struct ImageType {
+    enum Value : std::uint8_t { NonSolid, Collidee, Collider, Blood, BloodStain };
+    static constexpr std::array<std::string_view, 5> kNames{"NonSolid", "Collidee", "Collider",
+                                                            "Blood", "BloodStain"};
+
+    constexpr ImageType() = default;
+    constexpr ImageType(Value v) : value(v) {}
+    constexpr operator Value() const { return value; }
+    std::string_view name() const { return kNames[value]; }
+    std::string debug_form() const { return std::string(name()); }
+
+    static tl::expected<ImageType, ron::Error> from_name(std::string_view name);
+    static bool deserialize_variant(ron::Reader& r, ImageType& out);
+    static bool deserialize(ron::Reader& r, ImageType& out) { return deserialize_variant(r, out); }
+
+    Value value = NonSolid;
+};
+
+// One sprite part of a frame; written with the record name "Image".
+struct SpriteImage {
+    std::string sheet;
+    std::uint64_t image = 0;
+    std::int32_t x = 0;  // offset of the left edge for a unit facing right
+    std::int32_t y = 0;
+    ImageType image_type;
+
+    static constexpr ron::RecordShape<5> kShape{"Image",
+                                                {"sheet", "image", "x", "y", "image_type"}};
+    static std::size_t field_index(std::string_view name) { return kShape.index(name); }
+    static bool deserialize(ron::Reader& r, SpriteImage& out);
+    static bool read_list_element(ron::Reader& r, std::vector<SpriteImage>& list) {
+        return deserialize(r, list.emplace_back());
+    }
+    friend bool operator==(const SpriteImage&, const SpriteImage&) = default;
+};
+
+struct Frame {
+    std::vector<SpriteImage> images;
+
+    static constexpr ron::RecordShape<1> kShape{"Frame", {"images"}};
+    static std::size_t field_index(std::string_view name) { return kShape.index(name); }
+    static bool deserialize(ron::Reader& r, Frame& out);
+    static bool read_list_element(ron::Reader& r, std::vector<Frame>& list) {
+        return deserialize(r, list.emplace_back());
+    }
+    friend bool operator==(const Frame&, const Frame&) = default;
+};
+
+struct Animation {
+    std::vector<Frame> frames;
+    // Frame indices in showing order; none: the frames in their own order.
+    std::optional<std::vector<std::int32_t>> order;
+
+    static constexpr ron::RecordShape<2> kShape{"Animation", {"frames", "order"}, ron::bit(1)};
+    static std::size_t field_index(std::string_view name) { return kShape.index(name); }
+    static bool deserialize(ron::Reader& r, Animation& out);
+    friend bool operator==(const Animation&, const Animation&) = default;
+};
+
+// Animation name -> animation.
+struct AnimationMap : std::unordered_map<std::string, Animation> {
+    using unordered_map::unordered_map;
+
+    static bool deserialize(ron::Reader& r, AnimationMap& out);
+    static tl::expected<AnimationMap, ron::Error> parse(std::istream& in) {
+        return ron::parse_stream<AnimationMap>(in);
+    }
+    static tl::expected<AnimationMap, ron::Error> parse_str(std::string_view text) {
+        return ron::parse_text<AnimationMap>(text);
+    }
+    static tl::expected<platform::store::Loaded<AnimationMap>, MetadataLoadError> load(
+        platform::store::ResourceKey key, platform::store::Store& store,
+        platform::framework::Context& ctx);
+};
+
+}  // namespace files

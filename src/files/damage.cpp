@@ -1,0 +1,17 @@
+#include "files/damage.hpp"
+
+#include "files/metadata_loader.hpp"
+
+namespace files {
+
+tl::expected<platform::store::Loaded<DamageMap>, MetadataLoadError> DamageMap::load(
+    platform::store::ResourceKey key, platform::store::Store&, platform::framework::Context& ctx) {
+    return load_metadata<DamageMap>(key, ctx);
+}
+
+tl::expected<platform::store::Loaded<EntityFileMap>, MetadataLoadError> EntityFileMap::load(
+    platform::store::ResourceKey key, platform::store::Store&, platform::framework::Context& ctx) {
+    return load_metadata<EntityFileMap>(key, ctx);
+}
+
+}  // namespace files

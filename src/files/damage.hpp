@@ -1,0 +1,57 @@
+#pragma once
+// "/damage.ron" (unit kind -> animation name -> damage) and "/entities.ron" (unit kind ->
+// resource key of its animation file): plain maps of the object notation.
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <tl/expected.hpp>
+#include <unordered_map>
+
+#include "files/error.hpp"
+#include "platform/framework/context.hpp"
+#include "platform/ron/reader.hpp"
+#include "platform/store/store.hpp"
+
+namespace files {
+
+namespace ron = platform::ron;
+
+struct DamageMap : std::unordered_map<std::string, std::unordered_map<std::string, std::uint32_t>> {
+    using unordered_map::unordered_map;
+    using Base = std::unordered_map<std::string, std::unordered_map<std::string, std::uint32_t>>;
+
+    static bool deserialize(ron::Reader& r, DamageMap& out) {
+        return r.read(static_cast<Base&>(out));
+    }
+    static tl::expected<DamageMap, ron::Error> parse(std::istream& in) {
+        return ron::parse_stream<DamageMap>(in);
+    }
+    static tl::expected<DamageMap, ron::Error> parse_str(std::string_view text) {
+        return ron::parse_text<DamageMap>(text);
+    }
+    static tl::expected<platform::store::Loaded<DamageMap>, MetadataLoadError> load(
+        platform::store::ResourceKey key, platform::store::Store& store,
+        platform::framework::Context& ctx);
+};
+
+struct EntityFileMap : std::unordered_map<std::string, std::string> {
+    using unordered_map::unordered_map;
+    using Base = std::unordered_map<std::string, std::string>;
+
+    static bool deserialize(ron::Reader& r, EntityFileMap& out) {
+        return r.read(static_cast<Base&>(out));
+    }
+    static tl::expected<EntityFileMap, ron::Error> parse(std::istream& in) {
+        return ron::parse_stream<EntityFileMap>(in);
+    }
+    static tl::expected<EntityFileMap, ron::Error> parse_str(std::string_view text) {
+        return ron::parse_text<EntityFileMap>(text);
+    }
+    static tl::expected<platform::store::Loaded<EntityFileMap>, MetadataLoadError> load(
+        platform::store::ResourceKey key, platform::store::Store& store,
+        platform::framework::Context& ctx);
+};
+
+}  // namespace files

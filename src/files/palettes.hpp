@@ -1,0 +1,95 @@
+#pragma once
+// Palettes: "/palettes.ron" (per palette owner, colour index -> colour word) and
+// "/palettes.yaml" (palette name -> list of colour words).
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tl/expected.hpp>
+#include <unordered_map>
+#include <vector>
+
+#include "files/error.hpp"
+#include "platform/framework/context.hpp"
+#include "platform/ron/reader.hpp"
+#include "platform/store/store.hpp"
+#include "platform/yaml/yaml.hpp"
+
+namespace files {
+
+namespace ron = platform::ron;
+
+// The palette owners of "/palettes.ron"; read by bare variant name.
+struct Asset {
+    enum Value : std::uint8_t {
+        BlueKnight,
+        OrangeKnight,
+        RedKnight,
+        GreenKnight,
+        BlackKnight,
+        BlueFlashKnight,
+        OrangeFlashKnight,
+        RedFlashKnight,
+        GreenFlashKnight,
+        BlackFlashKnight,
+        TroggSpear,
+        Grassland,
+        Forest,
+        Swampland,
+        Wasteland,
+    };
+    static constexpr std::array<std::string_view, 15> kNames{
+        "BlueKnight",       "OrangeKnight",     "RedKnight",         "GreenKnight",
+        "BlackKnight",      "BlueFlashKnight",  "OrangeFlashKnight", "RedFlashKnight",
+        "GreenFlashKnight", "BlackFlashKnight", "TroggSpear",        "Grassland",
+        "Forest",           "Swampland",        "Wasteland"};
+
+    constexpr Asset() = default;
+    constexpr Asset(Value v) : value(v) {}
+    constexpr operator Value() const { return value; }
+    std::string_view name() const { return kNames[value]; }
+    std::string debug_form() const { return std::string(name()); }
+
+    static tl::expected<Asset, ron::Error> from_name(std::string_view name);
+    static bool deserialize_variant(ron::Reader& r, Asset& out);
+    static bool deserialize(ron::Reader& r, Asset& out) { return deserialize_variant(r, out); }
+
+    Value value = BlueKnight;
+};
+
+// Colour index -> colour word (red, green and blue in the three low nibbles).
+using ColourOverrides = std::map<std::size_t, std::uint16_t>;
+
+// "/palettes.ron", read directly from the file system by the encounter set-up.
+struct AssetPaletteMap : std::map<Asset, ColourOverrides> {
+    using map::map;
+
+    static bool deserialize(ron::Reader& r, AssetPaletteMap& out) {
+        return r.read(static_cast<std::map<Asset, ColourOverrides>&>(out));
+    }
+    static tl::expected<AssetPaletteMap, ron::Error> parse(std::istream& in) {
+        return ron::parse_stream<AssetPaletteMap>(in);
+    }
+    static tl::expected<AssetPaletteMap, ron::Error> parse_str(std::string_view text) {
+        return ron::parse_text<AssetPaletteMap>(text);
+    }
+};
+
+// "/palettes.yaml": palette name -> colour words. The words are plain YAML integers from 0 to
+// 65535 in decimal, 0x, 0o or 0b, optionally behind "+"; anything else fails the file.
+struct PaletteMap : std::unordered_map<std::string, std::vector<std::uint16_t>> {
+    using unordered_map::unordered_map;
+
+    static tl::expected<PaletteMap, platform::yaml::Error> parse_str(std::string_view text);
+    static tl::expected<PaletteMap, platform::yaml::Error> parse(std::istream& in);
+    static tl::expected<platform::store::Loaded<PaletteMap>, YamlLoadError> load(
+        platform::store::ResourceKey key, platform::store::Store& store,
+        platform::framework::Context& ctx);
+};
+
+}  // namespace files

@@ -1,0 +1,68 @@
+#include "files/screen.hpp"
+
+#include "files/metadata_loader.hpp"
+
+namespace files {
+
+std::size_t Text::field_index(std::string_view name) {
+    for (std::size_t i = 0; i < kShape.fields.size(); ++i) {
+        if (match_field_name(kShape.fields[i], name)) return i;
+    }
+    return kShape.fields.size();
+}
+
+bool Text::deserialize(ron::Reader& r, Text& out) {
+    return r.record(kShape, [&](std::size_t field) {
+        switch (field) {
+            case 0:
+                return r.read(out.string);
+            case 1:
+                return r.read(out.font);
+            case 2:
+                return r.read(out.bordered);
+            case 3:
+                return r.read(out.centered);
+            case 4:
+                return r.read(out.x);
+            default:
+                return r.read(out.y);
+        }
+    });
+}
+
+bool MenuImage::deserialize(ron::Reader& r, MenuImage& out) {
+    return r.record(kShape, [&](std::size_t field) {
+        switch (field) {
+            case 0:
+                return r.read(out.sheet);
+            case 1:
+                return r.read(out.image);
+            case 2:
+                return r.read(out.x);
+            default:
+                return r.read(out.y);
+        }
+    });
+}
+
+bool Screen::deserialize(ron::Reader& r, Screen& out) {
+    return r.record(kShape, [&](std::size_t field) {
+        switch (field) {
+            case 0:
+                return r.read(out.background);
+            case 1:
+                return r.read(out.text);
+            case 2:
+                return r.read(out.images);
+            default:
+                return r.read(out.cursor);
+        }
+    });
+}
+
+tl::expected<platform::store::Loaded<Screen>, MetadataLoadError> Screen::load(
+    platform::store::ResourceKey key, platform::store::Store&, platform::framework::Context& ctx) {
+    return load_metadata<Screen>(key, ctx);
+}
+
+}  // namespace files

@@ -1,0 +1,25 @@
+#include "manager.hpp"
+
+#include "files/dos_loader.hpp"
+
+namespace objects {
+
+tl::expected<platform::store::Loaded<TextureAtlas>, files::YamlLoadError>
+TextureAtlas::load_from_files_yaml(platform::store::ResourceKey key, platform::store::Store& store,
+                                   platform::framework::Context& ctx) {
+    return files::load_from_files_yaml<TextureAtlas>(
+        key, store, ctx,
+        [](const files::FilesYamlEntry& entry,
+           std::vector<std::uint8_t> bytes) -> tl::expected<TextureAtlas, files::YamlLoadError> {
+            auto images = read_cel_file(bytes);
+            if (!images) return tl::unexpected(files::YamlLoadError::Io{std::move(images.error())});
+            // Read after the file, as the loader's steps go: a bad side stops the program.
+            auto atlas = build_texture_atlas(*images, entry.texture_size());
+            if (!atlas) {
+                return tl::unexpected(files::YamlLoadError::TextureSizeTooSmall{atlas.error()});
+            }
+            return std::move(*atlas);
+        });
+}
+
+}  // namespace objects

@@ -1,0 +1,44 @@
+#pragma once
+// The main menu: the menu screen of "/menu.ron" with a cursor on one of four rows, the number
+// of players and the blood display. Player 1's controls, as the control table shows them
+// when an event arrives, move the cursor and change the choices.
+
+#include <array>
+#include <cstdint>
+
+#include "scenes/menu.hpp"
+
+namespace scenes::main_menu {
+
+// The cursor's y on each row: players, blood, start, no action.
+inline constexpr std::array<float, 4> kCursorRows{85.0f, 110.0f, 152.0f, 172.0f};
+
+// The fixed texts, each built once on first use.
+const files::Text& ON();
+const files::Text& OFF();
+const files::Text& PLAYER_COUNT();  // a template: its string becomes the number of players
+
+class MainMenu : public Scene {
+public:
+    explicit MainMenu(menu::Menu menu) : menu_(std::move(menu)) {}
+    // The menu of "/menu.ron", nothing selected, the cursor on row 0.
+    static tl::expected<MainMenu, menu::MenuError> create(Context& ctx,
+                                                          platform::store::Store& store);
+
+    SceneChange update(game::Game& game, Context& ctx) override;
+    tl::expected<void, FrameworkError> draw(game::Game& game, Context& ctx) override;
+    void input(game::Game& game, const controls::InputEvent& event, bool started) override;
+    std::string_view name() const override { return "Main menu"; }
+    bool draws_below() const override { return false; }
+
+    const menu::Menu& menu() const { return menu_; }
+    bool selected() const { return selected_; }
+    std::uint8_t cursor_row() const { return cursor_row_; }
+
+private:
+    menu::Menu menu_;
+    bool selected_ = false;
+    std::uint8_t cursor_row_ = 0;
+};
+
+}  // namespace scenes::main_menu

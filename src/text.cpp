@@ -1,0 +1,183 @@
+#include "text.hpp"
+
+#include "game.hpp"
+#include "platform/debug_form.hpp"
+#include "platform/fatal.hpp"
+
+namespace text {
+
+namespace debug = platform::debug;
+
+const std::map<std::string, GlyphTable, std::less<>>& FONT_LOOKUP() {
+    static const std::map<std::string, GlyphTable, std::less<>> lookup = [] {
+        GlyphTable t;
+        t.fill(69);  // the space, and every character without a glyph of its own
+        auto set = [&](char32_t code, std::uint32_t glyph) { t[code - 32] = glyph; };
+        for (std::uint32_t i = 0; i < 26; ++i) {
+            set(U'A' + i, i);
+            set(U'a' + i, 26 + i);
+        }
+        for (std::uint32_t i = 0; i < 10; ++i) set(U'0' + i, 52 + i);
+        set(U'!', 62);
+        set(U'.', 64);
+        set(U',', 65);
+        set(U'#', 66);
+        set(U'$', 67);
+        set(U'%', 68);
+        set(U'\'', 70);
+        set(U'/', 71);
+        set(U'\\', 71);
+        set(127, 48);  // the glyph of w
+        return std::map<std::string, GlyphTable, std::less<>>{{"bold.f", t}, {"small.f", t}};
+    }();
+    return lookup;
+}
+
+std::string TextError::message() const {
+    if (const auto* f = std::get_if<FontDoesNotExist>(&error_))
+        return "font " + f->font + " not in FONT_LOOKUP";
+    return "image " + std::to_string(std::get<ImageDoesNotExist>(error_).num) + " not in font";
+}
+
+std::string TextError::debug_form() const {
+    if (const auto* f = std::get_if<FontDoesNotExist>(&error_)) {
+        return debug::Struct("FontDoesNotExist").field("font", f->font).str();
+    }
+    return debug::Struct("ImageDoesNotExist")
+        .field("num", std::get<ImageDoesNotExist>(error_).num)
+        .str();
+}
+
+std::string Error::debug_form() const {
+    return std::visit([](const auto& e) { return e.debug_form(); }, error_);
+}
+
+namespace {
+
+// The characters of UTF-8 text; a malformed byte stands for itself as a code of its own.
+std::vector<char32_t> characters(std::string_view s) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        std::size_t len = b < 0x80           ? 1
+                          : (b >> 5) == 0x6  ? 2
+                          : (b >> 4) == 0xE  ? 3
+                          : (b >> 3) == 0x1E ? 4
+                                             : 0;
+        char32_t c = 0;
+        bool ok = len > 0 && i + len <= s.size();
+        if (ok) {
+            c = len == 1 ? b : b & (0x7F >> len);
+            for (std::size_t k = 1; k < len && ok; ++k) {
+                const auto cb = static_cast<unsigned char>(s[i + k]);
+                ok = (cb & 0xC0) == 0x80;
+                c = (c << 6) | (cb & 0x3F);
+            }
+        }
+        if (!ok) {
+            c = 0xFFFD;
+            len = 1;
+        }
+        out.push_back(c);
+        i += len;
+    }
+    return out;
+}
+
+template <class V>
+const auto& at_or_die(const V& v, std::size_t i, const char* what) {
+    if (i >= v.size()) {
+        platform::fatal("index out of range: the " + std::string(what) + " has " +
+                        std::to_string(v.size()) + " entries but the index is " +
+                        std::to_string(i));
+    }
+    return v[i];
+}
+
+}  // namespace
+
+tl::expected<std::vector<graphics::DrawParam>, TextError> layout(
+    const files::Text& text, const objects::TextureAtlas& atlas) {
+    const auto& lookup = FONT_LOOKUP();
+    const auto font = lookup.find(text.font);
+    if (font == lookup.end())
+        return tl::unexpected(TextError(TextError::FontDoesNotExist{text.font}));
+    const GlyphTable& table = font->second;
+
+    struct Placed {
+        std::uint32_t glyph;
+        std::uint32_t advance;
+    };
+    std::vector<Placed> placed;
+    std::uint32_t total = 0;
+    for (const char32_t c : characters(text.string)) {
+        const std::uint64_t n = static_cast<std::uint64_t>(c) - 32;  // wraps below 32
+        if (n >= table.size()) return tl::unexpected(TextError(TextError::ImageDoesNotExist{n}));
+        const std::uint32_t glyph = table[n];
+        const auto width =
+            static_cast<std::uint32_t>(at_or_die(atlas.image_widths, glyph, "font's glyph widths"));
+        // A bordered glyph narrower than its border advances by nothing rather than wrapping.
+        const std::uint32_t advance = text.bordered ? (width > 3 ? width - 3 : 0) : width;
+        placed.push_back({glyph, advance});
+        total += advance;
+    }
+
+    // A centred text wider than the screen starts left of it, overlapping both edges evenly.
+    float x = text.centered ? static_cast<float>(320 - static_cast<std::int64_t>(total)) * 0.5f
+                            : static_cast<float>(text.x);
+    const float y = static_cast<float>(text.y);
+    const auto w = static_cast<float>(atlas.width);
+    std::vector<graphics::DrawParam> params;
+    params.reserve(placed.size());
+    for (const Placed& p : placed) {
+        const objects::Rect& r = at_or_die(atlas.rects, p.glyph, "font's glyph rectangles");
+        params.push_back(graphics::DrawParam()
+                             .with_src({static_cast<float>(r.x) / w, static_cast<float>(r.y) / w,
+                                        static_cast<float>(r.w) / w, static_cast<float>(r.h) / w})
+                             .with_dest(x, y));
+        x += static_cast<float>(p.advance);
+    }
+    return params;
+}
+
+}  // namespace text
+
+namespace text {
+
+tl::expected<std::vector<graphics::DrawParam>, TextError> as_draw_params(const files::Text& text, Context& ctx,
+                                                                         platform::store::Store& store) {
+    if (!FONT_LOOKUP().contains(text.font)) {
+        return tl::unexpected(TextError(TextError::FontDoesNotExist{text.font}));
+    }
+    auto atlas = store.get<objects::TextureAtlas>(platform::store::ResourceKey(text.font), ctx,
+                                                  &objects::TextureAtlas::load_from_files_yaml);
+    if (!atlas) platform::fatal("erro loading texture atlas in Text.as_draw_params", atlas.error());
+    return layout(text, **atlas);
+}
+
+tl::expected<graphics::SpriteBatch, Error> as_sprite_batch(const files::Text& text, Context& ctx, game::Game& game,
+                                                          std::span<const piv::Rgba> palette,
+                                                          std::uint64_t palette_hash) {
+    auto atlas = game.store.get<objects::TextureAtlas>(platform::store::ResourceKey(text.font), ctx,
+                                                       &objects::TextureAtlas::load_from_dos_files);
+    if (!atlas) platform::fatal("error with textureatlas " + text.font + " in as_sprite_batch", atlas.error());
+
+    const std::string key = text.font + std::to_string(palette_hash);
+    auto cached = game.image_cache.find(key);
+    if (cached == game.image_cache.end()) {
+        const objects::TextureAtlas& a = **atlas;
+        const std::vector<std::uint8_t> rgba = a.to_rgba(palette);
+        const auto side = static_cast<std::uint16_t>(a.width);
+        auto image = graphics::Image::from_rgba8(ctx, side, side, rgba);
+        if (!image) return tl::unexpected(Error(image.error()));
+        cached = game.image_cache.emplace(key, std::move(*image)).first;
+    }
+
+    graphics::SpriteBatch batch(cached->second);
+    auto params = as_draw_params(text, ctx, game.store);
+    if (!params) return tl::unexpected(Error(params.error()));
+    for (const auto& p : *params) batch.add(p);
+    return batch;
+}
+
+}  // namespace text

@@ -1,0 +1,102 @@
+// The real program under the test display: its start-up lines, its ends.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+
+#include "support/process.hpp"
+#include "support/temp_dir.hpp"
+#include "support/x11.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::Process;
+using test_support::TempDir;
+
+const std::regex kStartupLines(
+    "Rect \\{ x: 0\\.0, y: 0\\.0, w: 800\\.0, h: 600\\.0 \\}\n"
+    "Ok\\(\"[^\n]*OpenGL[^\n]*\"\\)\n");
+
+TEST(Startup, PrintsTheScreenAndRendererAndClosesOnRequest) {
+    TempDir cwd;
+    Process p(HM_EXECUTABLE, cwd.path(), {{"HARROWMEREFEN_SOURCE_DIR", ""}});
+    ASSERT_TRUE(p.wait_for_lines(2, 20s)) << p.err();
+    EXPECT_TRUE(std::regex_match(p.out(), kStartupLines)) << p.out();
+
+    test_support::X11Display x;
+    const auto window = x.find_window(p.pid(), 10s);
+    ASSERT_TRUE(window);
+    x.request_close(*window);
+    EXPECT_EQ(p.wait(10s), 0) << p.err();
+    EXPECT_EQ(p.err(), "");
+}
+
+TEST(Startup, SourceFolderIsAnnouncedAndSigtermEndsCleanly) {
+    TempDir cwd;
+    TempDir source;
+    Process p(HM_EXECUTABLE, cwd.path(), {{"HARROWMEREFEN_SOURCE_DIR", source.path().string()}});
+    ASSERT_TRUE(p.wait_for_lines(3, 20s)) << p.err();
+    const std::string first = p.out().substr(0, p.out().find('\n'));
+    EXPECT_EQ(first, "Adding 'resources' path \"" + (source.path() / "resources").string() + "\"");
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.wait(10s), 0) << p.err();
+}
+
+TEST(Startup, MalformedConfigurationStopsTheProgram) {
+    TempDir cwd;
+    TempDir source;
+    source.write("resources/conf.toml", "[window]\nwidth = \"wide\"\n");
+    Process p(HM_EXECUTABLE, cwd.path(), {{"HARROWMEREFEN_SOURCE_DIR", source.path().string()}});
+    EXPECT_EQ(p.wait(20s), 101);
+    EXPECT_NE(p.err().find("/conf.toml"), std::string::npos) << p.err();
+    EXPECT_NE(p.err().find("width"), std::string::npos) << p.err();
+}
+
+}  // namespace
+
+namespace {
+
+// A copy of the program beside a copy of the sample resources whose "/dos_files.ron" is
+// changed by `edit`.
+std::filesystem::path program_with_edited_index(
+    const TempDir& dir, const std::function<std::string(std::string)>& edit) {
+    namespace fs = std::filesystem;
+    const fs::path exe = dir.path() / "harrowmerefen";
+    fs::copy_file(HM_EXECUTABLE, exe);
+    fs::copy(fs::path(HM_BINARY_DIR) / "resources", dir.path() / "resources",
+             fs::copy_options::recursive);
+    std::ifstream in(dir.path() / "resources/dos_files.ron");
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    dir.write("resources/dos_files.ron", edit(text.str()));
+    return exe;
+}
+
+std::string without_line(std::string text, const std::string& needle) {
+    const auto at = text.find(needle);
+    EXPECT_NE(at, std::string::npos) << needle;
+    const auto begin = text.rfind('\n', at) + 1;
+    return text.erase(begin, text.find('\n', at) + 1 - begin);
+}
+
+TEST(Startup, MissingPreloadsStopTheProgramBeforeTheLoop) {
+    for (const char* entry : {"\"fo2\":", "\"troggsp2.cel\":"}) {
+        TempDir dir;
+        const auto exe =
+            program_with_edited_index(dir, [&](std::string t) { return without_line(t, entry); });
+        Process p(exe, dir.path(), {{"HARROWMEREFEN_SOURCE_DIR", ""}});
+        EXPECT_EQ(p.wait(20s), 101) << entry;
+        EXPECT_EQ(p.err().rfind("error loading wa1: ", 0), 0u) << p.err();
+        EXPECT_NE(p.err().find("NotInDosFiles"), std::string::npos) << p.err();
+        EXPECT_TRUE(std::regex_match(p.out(), kStartupLines)) << p.out();
+    }
+}
+
+}  // namespace

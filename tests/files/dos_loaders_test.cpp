@@ -1,0 +1,181 @@
+// The format loaders on the shared DOS-file frames, over a resource folder built here.
+#include <gtest/gtest.h>
+
+#include "dosfmt/cel.hpp"
+#include "dosfmt/collide.hpp"
+#include "dosfmt/piv.hpp"
+#include "dosfmt/terrain.hpp"
+#include "files/collide.hpp"
+#include "files/terrain.hpp"
+#include "manager.hpp"
+#include "objects.hpp"
+#include "piv.hpp"
+#include "support/temp_dir.hpp"
+
+using objects::TextureAtlas;
+using piv::Piv;
+using platform::store::ResourceKey;
+
+namespace {
+
+constexpr std::string_view kDosFiles = R"(Files(
+    scenes: {"fo2": "FO2.PIV", "broken": "BROKEN.PIV", "missing": "NONE.PIV"},
+    terrain: {"wa1.t": Terrain(file: "WA1.T", terrain: Wasteland)},
+    objects: {
+        "troggsp2.cel": TextureAtlasFile(file: "TROGGSP2.CEL", texture_size: 64),
+        "tiny.cel": TextureAtlasFile(file: "TROGGSP2.CEL", texture_size: 8),
+    },
+    collide: "COLLIDE.HIT",
+))";
+
+constexpr std::string_view kFilesYaml = R"(objects:
+  troggsp2.cel:
+    file: OTHER.CEL
+    texture_size: 32
+  other.cel:
+    file: OTHER.CEL
+    texture_size: 32
+  small.cel:
+    file: OTHER.CEL
+    texture_size: 4
+)";
+
+dosfmt::CelPicture filled(std::uint16_t w, std::uint16_t h, std::size_t index) {
+    return {w, h, 0x0F, std::vector<std::size_t>(((w + 15u) & ~15u) * h, index)};
+}
+
+class DosLoaders : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_.write("dos_files.ron", kDosFiles);
+        dir_.write("files.yaml", kFilesYaml);
+        std::vector<std::size_t> pixels(64000, 3);
+        pixels[5] = 1;
+        piv_file_ = dosfmt::write_piv(std::vector<std::uint16_t>{0, 0x111, 0x222, 0x333},
+                                      dosfmt::piv_body(pixels, 2));
+        dir_.write("gravelorn/FO2.PIV", piv_file_);
+        dir_.write("gravelorn/BROKEN.PIV", std::vector<std::uint8_t>{0, 1, 2});
+        const std::vector<dosfmt::CelPicture> sprites = {filled(20, 10, 1), filled(16, 16, 2)};
+        dir_.write("gravelorn/TROGGSP2.CEL", dosfmt::write_cel(sprites));
+        const std::vector<dosfmt::CelPicture> other = {filled(8, 8, 5)};
+        dir_.write("gravelorn/OTHER.CEL", dosfmt::write_cel(other));
+        const std::vector<dosfmt::TerrainRecord> objects = {{3, 2, 40, 50}, {1, 0, 7, 8}};
+        dir_.write("gravelorn/WA1.T",
+                   dosfmt::write_terrain(std::vector<std::uint16_t>{150, 170}, objects));
+        const std::vector<dosfmt::CollideBlock> blocks = {
+            {"troggsp2.cel", {std::nullopt, {{{3, 4}}}}}};
+        dir_.write("gravelorn/COLLIDE.HIT", dosfmt::write_collide_hit(blocks));
+
+        platform::framework::Filesystem fs;
+        fs.add_root(dir_.path());
+        ctx_ = platform::framework::Context::headless(std::move(fs));
+        store_.emplace(platform::store::Store::create(dir_.path()).value());
+    }
+
+    test_support::TempDir dir_;
+    std::vector<std::uint8_t> piv_file_;
+    std::unique_ptr<platform::framework::Context> ctx_;
+    std::optional<platform::store::Store> store_;
+};
+
+}  // namespace
+
+TEST_F(DosLoaders, Pictures) {
+    auto first = store_->get<Piv>("fo2", *ctx_);
+    ASSERT_TRUE(first.has_value()) << first.error().debug_form();
+    EXPECT_EQ(**first, Piv::read(piv_file_).value());
+    auto second = store_->get<Piv>("fo2", *ctx_);
+    EXPECT_EQ(first->get(), second->get());
+
+    struct Case {
+        const char* key;
+        std::string debug_form;
+    };
+    const std::vector<Case> cases = {
+        {"absent", "Loader(NotInDosFiles)"},
+        {"missing", "Loader(Framework(ResourceNotFound(\"/gravelorn/NONE.PIV\")))"},
+        {"broken",
+         "Loader(Io(Error { kind: InvalidData, message: \"corrupt PIV picture: file of 3 bytes has "
+         "no header\" }))"},
+    };
+    for (const auto& c : cases) {
+        auto piv = store_->get<Piv>(c.key, *ctx_);
+        ASSERT_FALSE(piv.has_value()) << c.key;
+        EXPECT_EQ(piv.error().debug_form(), c.debug_form) << c.key;
+    }
+    auto path = store_->get<Piv>(ResourceKey::path("/gravelorn/FO2.PIV"), *ctx_);
+    ASSERT_FALSE(path.has_value());
+    EXPECT_EQ(path.error().message(), "Path not implemented");
+}
+
+TEST_F(DosLoaders, AtlasesThroughEitherIndex) {
+    auto dos = store_->get<TextureAtlas>("troggsp2.cel", *ctx_, &TextureAtlas::load_from_dos_files);
+    ASSERT_TRUE(dos.has_value()) << dos.error().debug_form();
+    EXPECT_EQ((*dos)->texture_size, 64);
+    EXPECT_EQ((*dos)->image_widths, (std::vector<std::int32_t>{20, 16}));
+    EXPECT_EQ((*dos)->pixels[0], 1u);
+    // The same name through "/files.yaml" finds the atlas already made, whatever its entry says.
+    auto yaml =
+        store_->get<TextureAtlas>("troggsp2.cel", *ctx_, &TextureAtlas::load_from_files_yaml);
+    ASSERT_TRUE(yaml.has_value());
+    EXPECT_EQ(yaml->get(), dos->get());
+
+    auto other = store_->get<TextureAtlas>("other.cel", *ctx_, &TextureAtlas::load_from_files_yaml);
+    ASSERT_TRUE(other.has_value()) << other.error().debug_form();
+    EXPECT_EQ((*other)->texture_size, 32);
+    EXPECT_EQ((*other)->rects, (std::vector<objects::Rect>{{0, 0, 16, 8}}));
+
+    auto tiny = store_->get<TextureAtlas>("tiny.cel", *ctx_, &TextureAtlas::load_from_dos_files);
+    ASSERT_FALSE(tiny.has_value());
+    EXPECT_EQ(tiny.error().debug_form(),
+              "Loader(TextureSizeTooSmall(TextureSizeTooSmall { texture_size: 8 }))");
+    EXPECT_EQ(tiny.error().message(), "Increase texture size 8 to the next power of 2");
+    auto small = store_->get<TextureAtlas>("small.cel", *ctx_, &TextureAtlas::load_from_files_yaml);
+    ASSERT_FALSE(small.has_value());
+    EXPECT_EQ(small.error().debug_form(),
+              "Loader(TextureSizeTooSmall(TextureSizeTooSmall { texture_size: 4 }))");
+}
+
+TEST_F(DosLoaders, TerrainFiles) {
+    auto terrain = store_->get<files::terrain::TerrainFile>("wa1.t", *ctx_);
+    ASSERT_TRUE(terrain.has_value()) << terrain.error().debug_form();
+    EXPECT_EQ((*terrain)->header_values, (std::vector<std::uint32_t>{150, 170}));
+    EXPECT_EQ((*terrain)->terrain_type, files::TerrainType::Wasteland);
+    EXPECT_EQ((*terrain)->objects,
+              (std::vector<files::terrain::TerrainObject>{{"wa1", 2, 40, 50}, {"fo2", 0, 7, 8}}));
+    EXPECT_EQ(store_->get<files::terrain::TerrainFile>("wa2.t", *ctx_).error().debug_form(),
+              "Loader(NotInDosFiles)");
+}
+
+TEST_F(DosLoaders, CollisionPoints) {
+    auto collide = store_->get<files::collide::CollisionBoxes>("collide", *ctx_);
+    ASSERT_TRUE(collide.has_value()) << collide.error().debug_form();
+    auto any = store_->get<files::collide::CollisionBoxes>("any name", *ctx_);
+    ASSERT_TRUE(any.has_value());
+    EXPECT_NE(collide->get(), any->get());  // a key of its own, the same file
+    EXPECT_EQ(**collide, **any);
+    EXPECT_EQ((*collide)->sheets.at("troggsp2.cel").size(), 2u);
+
+    dir_.write("gravelorn/COLLIDE.HIT", std::string_view("troggsp2.cel\r\n00\r\n99\r\n"));
+    auto broken = store_->get<files::collide::CollisionBoxes>("again", *ctx_);
+    ASSERT_FALSE(broken.has_value());
+    EXPECT_EQ(broken.error().debug_form(),
+              "Loader(CollideHit(Syntax(SyntaxError { line: 1, column: 1, expected: "
+              "[named_collision] })))");
+    auto path = store_->get<files::collide::CollisionBoxes>(ResourceKey::path("/x"), *ctx_);
+    EXPECT_EQ(path.error().debug_form(), "Loader(PathLoadNotImplemented)");
+}
+
+TEST(DosLoadersWithoutIndex, FilesRonComesBeforeTheKey) {
+    test_support::TempDir dir;
+    platform::framework::Filesystem fs;
+    fs.add_root(dir.path());
+    auto ctx = platform::framework::Context::headless(std::move(fs));
+    auto store = platform::store::Store::create(dir.path()).value();
+    auto piv = store.get<Piv>(ResourceKey::path("/gravelorn/FO2.PIV"), *ctx);
+    ASSERT_FALSE(piv.has_value());
+    EXPECT_TRUE(piv.error().loader_error()->is<files::LoadError::FilesRon>());
+    auto collide = store.get<files::collide::CollisionBoxes>(ResourceKey::path("/x"), *ctx);
+    ASSERT_FALSE(collide.has_value());
+    EXPECT_TRUE(collide.error().loader_error()->is<files::CollideLoadError::Store>());
+}

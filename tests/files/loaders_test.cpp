@@ -1,0 +1,398 @@
+// The metadata loaders and the loader frames of the DOS files, through a real store and
+// resource file system over a temporary folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/animation.hpp"
+#include "files/damage.hpp"
+#include "files/dos_files.hpp"
+#include "files/dos_loader.hpp"
+#include "files/movement.hpp"
+#include "files/palettes.hpp"
+#include "files/screen.hpp"
+#include "files/yaml_document.hpp"
+#include "support/temp_dir.hpp"
+
+using namespace files;
+using platform::framework::Context;
+using platform::framework::Filesystem;
+using platform::framework::FrameworkError;
+using platform::store::Loaded;
+using platform::store::ResourceKey;
+using platform::store::Store;
+
+namespace {
+
+const char* const kDosFiles = R"(Files(
+    scenes: {"fo2": "FO2.PIV", "missing": "nothere.piv"},
+    terrain: {"wa1.t": Terrain(file: "wa1.t", terrain: Swampland)},
+    objects: {"troggsp2.cel": TextureAtlasFile(file: "troggsp2.cel", texture_size: 256)},
+    collide: "collide.hit",
+))";
+
+const char* const kFilesYaml = R"(
+objects:
+  menu.cel:
+    file: MENU.CEL
+    texture_size: 128
+  troggsp2.cel:
+    file: troggsp2.cel
+    texture_size: 256
+  nofile.cel:
+    texture_size: 1
+  badsize.cel:
+    file: MENU.CEL
+    texture_size: "128"
+  missing.cel:
+    file: gone.cel
+    texture_size: 1
+)";
+
+// A decoded DOS file of the tests: its bytes as text, with what the frame handed over.
+struct Blob {
+    std::string text;
+    std::int32_t texture_size = 0;
+};
+
+struct FakeCollideError {
+    std::string message() const { return "bad table"; }
+    std::string debug_form() const { return "Syntax"; }
+};
+
+std::string le(std::uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+// A zip archive of stored entries whose checksums are all wrong: its files exist, but reading
+// one fails at its end.
+std::string zip_with_bad_checksums(
+    const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string local, central;
+    for (const auto& [name, data] : entries) {
+        const std::uint32_t offset = std::uint32_t(local.size());
+        const std::string common = le(20, 2) + le(0, 2) + le(0, 2) + le(0, 2) + le(0x21, 2) +
+                                   le(0xDEADBEEF, 4) + le(std::uint32_t(data.size()), 4) +
+                                   le(std::uint32_t(data.size()), 4) +
+                                   le(std::uint32_t(name.size()), 2) + le(0, 2);
+        local += le(0x04034b50, 4) + common + name + data;
+        central += le(0x02014b50, 4) + le(20, 2) + common + le(0, 2) + le(0, 2) + le(0, 2) +
+                   le(0, 4) + le(offset, 4) + name;
+    }
+    const auto count = std::uint32_t(entries.size());
+    return local + central + le(0x06054b50, 4) + le(0, 2) + le(0, 2) + le(count, 2) + le(count, 2) +
+           le(std::uint32_t(central.size()), 4) + le(std::uint32_t(local.size()), 4) + le(0, 2);
+}
+
+class LoaderTest : public testing::Test {
+protected:
+    LoaderTest() {
+        dir.write("dos_files.ron", kDosFiles);
+        dir.write("gravelorn/FO2.PIV", "picture");
+        dir.write("gravelorn/wa1.t", "terrain");
+        dir.write("gravelorn/troggsp2.cel", "sprites");
+        dir.write("gravelorn/MENU.CEL", "menu sprites");
+        dir.write("gravelorn/collide.hit", "table");
+        Filesystem fs;
+        fs.add_root(dir.path());
+        ctx = Context::headless(std::move(fs));
+    }
+
+    void remove(const std::string& relative) { std::filesystem::remove(dir.path() / relative); }
+
+    // Piv-like: a scene through Files::scenes.
+    auto scene(const ResourceKey& key) {
+        return store.get<Blob>(key, *ctx, [this](ResourceKey k, Store& s, Context& c) {
+            return load_from_dos_files<Blob>(
+                k, s, c, &Files::scenes,
+                [this](const std::string& file,
+                       std::vector<std::uint8_t> bytes) -> tl::expected<Blob, LoadError> {
+                    ++decodes;
+                    EXPECT_FALSE(file.empty());
+                    if (bytes.empty())
+                        return tl::unexpected(LoadError::Io{platform::IoError::unexpected_eof()});
+                    return Blob{std::string(bytes.begin(), bytes.end())};
+                });
+        });
+    }
+
+    // Both atlas loaders of one value type, as TextureAtlas has them.
+    static tl::expected<Loaded<Blob>, LoadError> atlas_from_dos_files(ResourceKey key, Store& s,
+                                                                      Context& c) {
+        return load_from_dos_files<Blob>(
+            key, s, c, &Files::objects,
+            [](const TextureAtlasFile& entry,
+               std::vector<std::uint8_t> bytes) -> tl::expected<Blob, LoadError> {
+                return Blob{std::string(bytes.begin(), bytes.end()), entry.texture_size};
+            });
+    }
+    static tl::expected<Loaded<Blob>, YamlLoadError> atlas_from_files_yaml(ResourceKey key,
+                                                                           Store& s, Context& c) {
+        return load_from_files_yaml<Blob>(
+            key, s, c,
+            [](const FilesYamlEntry& entry,
+               std::vector<std::uint8_t> bytes) -> tl::expected<Blob, YamlLoadError> {
+                return Blob{std::string(bytes.begin(), bytes.end()), entry.texture_size()};
+            });
+    }
+
+    auto collide(const ResourceKey& key, bool fail = false) {
+        return store.get<Blob>(key, *ctx, [fail](ResourceKey k, Store& s, Context& c) {
+            return load_collide_file<Blob>(
+                k, s, c,
+                [fail](std::vector<std::uint8_t> bytes) -> tl::expected<Blob, FakeCollideError> {
+                    if (fail) return tl::unexpected(FakeCollideError{});
+                    return Blob{std::string(bytes.begin(), bytes.end())};
+                });
+        });
+    }
+
+    test_support::TempDir dir;
+    std::unique_ptr<Context> ctx;
+    Store store = Store::create(".").value();
+    int decodes = 0;
+};
+
+}  // namespace
+
+TEST_F(LoaderTest, MetadataLoadersDecodeTheFileNamedByTheKey) {
+    dir.write("menu.ron",
+              R"(Screen(text: [], images: [], cursor: Image(sheet: "c", image: 1, x: 2, y: 3)))");
+    dir.write("entities.ron", R"({"knight": "/knight.ron"})");
+    dir.write("damage.ron", R"({"knight": {"swing": 2}})");
+    dir.write("movement.ron", R"({"knight": StepDistance(x_axis: [], y_axis: [])})");
+    dir.write("knight.ron", R"({"idle": Animation(frames: [])})");
+    dir.write("palettes.yaml", "default: [0, 0xfff]\n");
+    dir.write("files.yaml", kFilesYaml);
+
+    const auto files = store.get<Files>("/dos_files.ron", *ctx);
+    ASSERT_TRUE(files) << files.error().debug_form();
+    EXPECT_EQ((*files)->collide, "collide.hit");
+    const auto screen = store.get<Screen>("/menu.ron", *ctx);
+    ASSERT_TRUE(screen) << screen.error().debug_form();
+    EXPECT_EQ((*screen)->cursor.image, 1u);
+    EXPECT_EQ((*store.get<EntityFileMap>("/entities.ron", *ctx))->at("knight"), "/knight.ron");
+    EXPECT_EQ((*store.get<DamageMap>("/damage.ron", *ctx))->at("knight").at("swing"), 2u);
+    EXPECT_TRUE((*store.get<MovementMap>("/movement.ron", *ctx))->contains("knight"));
+    EXPECT_TRUE((*store.get<AnimationMap>("/knight.ron", *ctx))->contains("idle"));
+    EXPECT_EQ((*store.get<PaletteMap>("/palettes.yaml", *ctx))->at("default"),
+              (std::vector<std::uint16_t>{0, 0xfff}));
+    const auto yaml = store.get<YamlDocument>("/files.yaml", *ctx);
+    ASSERT_TRUE(yaml);
+    EXPECT_EQ((*yaml)->find({"objects", "menu.cel", "file"})->Scalar(), "MENU.CEL");
+    EXPECT_FALSE((*yaml)->find({"objects", "nope"}));
+}
+
+TEST_F(LoaderTest, MetadataLoaderFailures) {
+    dir.write("bad.ron", "Screen(");
+    dir.write("latin1.ron", "Screen(\xE9)");
+    dir.write("bad.yaml", "a: [1, 2\n");
+    dir.write("badwords.yaml", "default: ['1']\n");
+
+    const auto path = Screen::load(ResourceKey::path(dir.path() / "bad.ron"), store, *ctx);
+    ASSERT_FALSE(path);
+    EXPECT_TRUE(path.error().is<MetadataLoadError::PathLoadNotImplemented>());
+
+    const auto missing = Screen::load("/menu.ron", store, *ctx);
+    ASSERT_FALSE(missing);
+    ASSERT_TRUE(missing.error().is<MetadataLoadError::Framework>());
+    EXPECT_EQ(missing.error().get_if<MetadataLoadError::Framework>()->error,
+              FrameworkError::not_found("/menu.ron"));
+    EXPECT_EQ(missing.error().debug_form(), R"(Framework(ResourceNotFound("/menu.ron")))");
+
+    for (const char* key : {"/bad.ron", "/latin1.ron"}) {
+        const auto bad = Screen::load(key, store, *ctx);
+        ASSERT_FALSE(bad);
+        EXPECT_TRUE(bad.error().is<MetadataLoadError::RonDeserialize>())
+            << bad.error().debug_form();
+    }
+    const auto bad_yaml = YamlDocument::load("/bad.yaml", store, *ctx);
+    ASSERT_FALSE(bad_yaml);
+    EXPECT_TRUE(bad_yaml.error().is<MetadataLoadError::Decode>()) << bad_yaml.error().debug_form();
+
+    // The palette map's own error type.
+    EXPECT_TRUE(PaletteMap::load(ResourceKey::path("/x"), store, *ctx)
+                    .error()
+                    .is<YamlLoadError::PathLoadNotImplemented>());
+    EXPECT_TRUE(
+        PaletteMap::load("/palettes.yaml", store, *ctx).error().is<YamlLoadError::Framework>());
+    EXPECT_TRUE(PaletteMap::load("/bad.yaml", store, *ctx).error().is<YamlLoadError::Decode>());
+    EXPECT_TRUE(
+        PaletteMap::load("/badwords.yaml", store, *ctx).error().is<YamlLoadError::Decode>());
+}
+
+TEST_F(LoaderTest, AFileThatIsFoundButCannotBeReadIsADecodingError) {
+    const auto zip = dir.write("broken.zip", zip_with_bad_checksums({
+                                                 {"menu.ron", "Screen(text: [], images: [])"},
+                                                 {"palettes.yaml", "default: [1]"},
+                                                 {"files.yaml", "objects: {}"},
+                                             }));
+    Filesystem fs;
+    fs.add_root(zip);
+    const auto broken = Context::headless(std::move(fs));
+    ASSERT_TRUE(broken->filesystem().exists("/menu.ron"));
+    ASSERT_FALSE(broken->filesystem().read("/menu.ron"));
+
+    EXPECT_TRUE(
+        Screen::load("/menu.ron", store, *broken).error().is<MetadataLoadError::RonDeserialize>());
+    EXPECT_TRUE(
+        YamlDocument::load("/files.yaml", store, *broken).error().is<MetadataLoadError::Decode>());
+    EXPECT_TRUE(
+        PaletteMap::load("/palettes.yaml", store, *broken).error().is<YamlLoadError::Decode>());
+    EXPECT_TRUE(
+        Screen::load("/nothere.ron", store, *broken).error().is<MetadataLoadError::Framework>());
+}
+
+TEST_F(LoaderTest, ADosFileThatCannotBeReadIsAnIoError) {
+    const auto zip =
+        dir.write("broken.zip", zip_with_bad_checksums({{"gravelorn/FO2.PIV", "picture"}}));
+    Filesystem fs;
+    fs.add_root(zip);
+    fs.add_root(dir.path());
+    ctx = Context::headless(std::move(fs));
+    const auto result = scene("fo2");
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error().loader_error()->is<LoadError::Io>()) << result.error().debug_form();
+}
+
+TEST_F(LoaderTest, ASecondRequestReadsNothing) {
+    const auto first = scene("fo2");
+    ASSERT_TRUE(first) << first.error().debug_form();
+    EXPECT_EQ((*first)->text, "picture");
+    remove("dos_files.ron");
+    remove("gravelorn/FO2.PIV");
+    const auto second = scene("fo2");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->get(), first->get());
+    EXPECT_EQ(decodes, 1);
+}
+
+TEST_F(LoaderTest, DosFilesIsReadOnceForAllDosFiles) {
+    ASSERT_TRUE(scene("fo2"));
+    remove("dos_files.ron");
+    const auto terrain = store.get<Blob>("wa1.t", *ctx, [](ResourceKey k, Store& s, Context& c) {
+        return load_from_dos_files<Blob>(
+            k, s, c, &Files::terrain,
+            [](const Terrain& entry,
+               std::vector<std::uint8_t> bytes) -> tl::expected<Blob, LoadError> {
+                return Blob{std::string(bytes.begin(), bytes.end()) + "/" +
+                            std::string(entry.terrain.name())};
+            });
+    });
+    ASSERT_TRUE(terrain) << terrain.error().debug_form();
+    EXPECT_EQ((*terrain)->text, "terrain/Swampland");
+}
+
+TEST_F(LoaderTest, DosFileFrameFailures) {
+    const auto not_listed = scene("fo3");
+    ASSERT_FALSE(not_listed);
+    const LoadError& error = *not_listed.error().loader_error();
+    EXPECT_TRUE(error.is<LoadError::NotInDosFiles>());
+    EXPECT_EQ(error.message(), "File not found in dos_files.ron");
+    EXPECT_EQ(not_listed.error().debug_form(), "Loader(NotInDosFiles)");
+    EXPECT_TRUE(store.contains<Files>("/dos_files.ron"));
+    EXPECT_FALSE(scene("FO2")) << "the lookup is case-sensitive";
+
+    const auto path = scene(ResourceKey::path(dir.path() / "gravelorn/FO2.PIV"));
+    ASSERT_FALSE(path);
+    EXPECT_TRUE(path.error().loader_error()->is<LoadError::PathLoadNotImplemented>());
+
+    const auto unopened = scene("missing");
+    ASSERT_FALSE(unopened);
+    EXPECT_EQ(unopened.error().loader_error()->debug_form(),
+              R"(Framework(ResourceNotFound("/gravelorn/nothere.piv")))");
+
+    dir.write("gravelorn/nothere.piv", "");
+    const auto undecodable = scene("missing");
+    ASSERT_FALSE(undecodable);
+    EXPECT_TRUE(undecodable.error().loader_error()->is<LoadError::Io>());
+    EXPECT_EQ(decodes, 1);
+}
+
+TEST_F(LoaderTest, WithoutDosFilesEveryDosLoadFailsWithFilesRon) {
+    remove("dos_files.ron");
+    for (const ResourceKey& key : {ResourceKey("fo2"), ResourceKey::path("/gravelorn/FO2.PIV")}) {
+        const auto result = scene(key);
+        ASSERT_FALSE(result);
+        const auto* files_ron = result.error().loader_error()->get_if<LoadError::FilesRon>();
+        ASSERT_NE(files_ron, nullptr) << result.error().debug_form();
+        EXPECT_EQ(files_ron->error.debug_form(),
+                  R"(Loader(Framework(ResourceNotFound("/dos_files.ron"))))");
+    }
+    // Not cached: the index appears, and the next request succeeds.
+    dir.write("dos_files.ron", kDosFiles);
+    EXPECT_TRUE(scene("fo2"));
+}
+
+TEST_F(LoaderTest, CollisionPointsUseFilesCollideWhateverTheName) {
+    const auto collide_a = collide("collide");
+    const auto collide_b = collide("anything");
+    ASSERT_TRUE(collide_a && collide_b);
+    EXPECT_EQ((*collide_a)->text, "table");
+    EXPECT_NE(collide_a->get(), collide_b->get()) << "each name is a key of its own";
+
+    const auto bad = collide("bad", true);
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error().debug_form(), "Loader(CollideHit(Syntax))");
+    EXPECT_EQ(collide(ResourceKey::path("/x")).error().loader_error()->index(), 2u);
+    remove("gravelorn/collide.hit");
+    EXPECT_EQ(collide("gone").error().loader_error()->debug_form(),
+              R"(Framework(ResourceNotFound("/gravelorn/collide.hit")))");
+    remove("dos_files.ron");
+    store = Store::create(".").value();  // forget the cached index
+    EXPECT_EQ(collide(ResourceKey::path("/x")).error().loader_error()->debug_form(),
+              R"(Store(Loader(Framework(ResourceNotFound("/dos_files.ron")))))");
+}
+
+TEST_F(LoaderTest, FilesYamlFrame) {
+    dir.write("files.yaml", kFilesYaml);
+    const auto menu = store.get<Blob>("menu.cel", *ctx, &LoaderTest::atlas_from_files_yaml);
+    ASSERT_TRUE(menu) << menu.error().debug_form();
+    EXPECT_EQ((*menu)->text, "menu sprites");
+    EXPECT_EQ((*menu)->texture_size, 128);
+
+    EXPECT_TRUE(atlas_from_files_yaml(ResourceKey::path("/x"), store, *ctx)
+                    .error()
+                    .is<YamlLoadError::PathLoadNotImplemented>());
+    EXPECT_EQ(atlas_from_files_yaml("missing.cel", store, *ctx).error().debug_form(),
+              R"(Framework(ResourceNotFound("/gravelorn/gone.cel")))");
+
+    remove("files.yaml");
+    Store fresh = Store::create(".").value();
+    const auto no_yaml = atlas_from_files_yaml("menu.cel", fresh, *ctx);
+    ASSERT_FALSE(no_yaml);
+    EXPECT_EQ(no_yaml.error().debug_form(),
+              R"(Store(Loader(Framework(ResourceNotFound("/files.yaml")))))");
+}
+
+TEST_F(LoaderTest, FilesYamlWithoutTheEntryStopsTheProgram) {
+    dir.write("files.yaml", kFilesYaml);
+    EXPECT_EXIT(atlas_from_files_yaml("unknown.cel", store, *ctx), testing::ExitedWithCode(101),
+                "^yaml error\n");
+    EXPECT_EXIT(atlas_from_files_yaml("nofile.cel", store, *ctx), testing::ExitedWithCode(101),
+                "^yaml error\n");
+    EXPECT_EXIT(atlas_from_files_yaml("badsize.cel", store, *ctx), testing::ExitedWithCode(101),
+                "^yaml error");
+}
+
+TEST_F(LoaderTest, BothAtlasLoadersShareOneEntryPerName) {
+    // Through "/dos_files.ron" first: the "/files.yaml" request finds it without "/files.yaml".
+    const auto dos = store.get<Blob>("troggsp2.cel", *ctx, &LoaderTest::atlas_from_dos_files);
+    ASSERT_TRUE(dos) << dos.error().debug_form();
+    const auto yaml = store.get<Blob>("troggsp2.cel", *ctx, &LoaderTest::atlas_from_files_yaml);
+    ASSERT_TRUE(yaml) << yaml.error().debug_form();
+    EXPECT_EQ(yaml->get(), dos->get());
+    EXPECT_EQ((*yaml)->texture_size, 256);
+
+    // Through "/files.yaml" first: the other way round.
+    dir.write("files.yaml", kFilesYaml);
+    ASSERT_TRUE(store.get<Blob>("menu.cel", *ctx, &LoaderTest::atlas_from_files_yaml));
+    const auto menu = store.get<Blob>("menu.cel", *ctx, &LoaderTest::atlas_from_dos_files);
+    ASSERT_TRUE(menu) << "menu.cel is in no map of dos_files.ron, yet cached: "
+                      << menu.error().debug_form();
+    EXPECT_EQ((*menu)->text, "menu sprites");
+}

@@ -1,0 +1,175 @@
+// The sample resource folder as the program sees it: written by the generator, loaded through
+// the program's own loaders under the logical names the game asks for, and checked against
+// every data limit.
+
+#include "sample_data/sample_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "data_check.hpp"
+#include "files/animation.hpp"
+#include "files/collide.hpp"
+#include "files/damage.hpp"
+#include "files/dos_files.hpp"
+#include "files/movement.hpp"
+#include "files/palettes.hpp"
+#include "files/screen.hpp"
+#include "files/terrain.hpp"
+#include "files/yaml_document.hpp"
+#include "objects.hpp"
+#include "piv.hpp"
+#include "platform/framework/context.hpp"
+#include "platform/store/store.hpp"
+#include "text.hpp"
+
+namespace {
+
+using namespace sample_folder;
+
+TEST(SampleData, TwoRunsWriteIdenticalBytes) {
+    TempDir a, b;
+    ASSERT_TRUE(generate(a.path()));
+    ASSERT_TRUE(generate(b.path()));
+    const auto first = read_tree(a.path());
+    EXPECT_TRUE(first.contains("gravelorn/knight.cel"));
+    EXPECT_TRUE(first == read_tree(b.path()));
+}
+
+TEST_F(SampleFolder, EveryFileLoadsUnderTheNamesTheGameAsksFor) {
+    const auto files = get<files::Files>("/dos_files.ron");
+    ASSERT_TRUE(files);
+    const auto menu = get<files::Screen>("/menu.ron");
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->background);
+
+    std::set<std::string> pictures{"fo2", "wab1", "fo1", "sw1", "wa1", *menu->background};
+    for (const std::string& name : pictures) EXPECT_TRUE(picture(name)) << name;
+
+    std::set<files::TerrainType::Value> types;
+    for (int n = 1; n <= 8; ++n) {
+        const auto t = get<files::terrain::TerrainFile>("wa" + std::to_string(n) + ".t");
+        ASSERT_TRUE(t);
+        EXPECT_FALSE(t->header_values.empty());
+        types.insert(t->terrain_type);
+        for (const files::terrain::TerrainObject& o : t->objects)
+            EXPECT_LT(o.image_index, 80u) << n;
+    }
+    EXPECT_EQ(types.size(), 4u);
+
+    const auto entities = get<files::EntityFileMap>("/entities.ron");
+    ASSERT_TRUE(entities);
+    std::set<std::string> sheets{"troggsp2.cel", "bold.f", "small.f", menu->cursor.sheet};
+    for (const files::MenuImage& img : menu->images) sheets.insert(img.sheet);
+    for (const std::string kind : {"knight", "dagger"}) {
+        ASSERT_TRUE(entities->contains(kind)) << kind;
+        EXPECT_EQ(entities->at(kind), "/" + kind + ".ron");
+        const auto anims = get<files::AnimationMap>(entities->at(kind));
+        ASSERT_TRUE(anims);
+        for (const auto& [name, a] : *anims)
+            for (const files::Frame& f : a.frames)
+                for (const files::SpriteImage& img : f.images) sheets.insert(img.sheet);
+    }
+    for (const std::string& name : sheets) EXPECT_TRUE(atlas(name)) << name;
+    EXPECT_TRUE(get<files::MovementMap>("/movement.ron"));
+    EXPECT_TRUE(get<files::DamageMap>("/damage.ron"));
+    EXPECT_TRUE(get<files::PaletteMap>("/palettes.yaml"));
+    EXPECT_TRUE(get<files::collide::CollisionBoxes>("collide"));
+
+    // The second sprite index lists the same sheets with the same files and sides: a store that
+    // reads every sheet through "/files.yaml" builds the same atlases.
+    auto yaml_store = *platform::store::Store::create(dir_->path());
+    for (const std::string& name : sheets) {
+        auto got = yaml_store.get<objects::TextureAtlas>(
+            ResourceKey::logical(name), *ctx_, &objects::TextureAtlas::load_from_files_yaml);
+        ASSERT_TRUE(got) << name << ": " << got.error().debug_form();
+        EXPECT_TRUE(**got == *atlas(name)) << name;
+    }
+
+    // "/palettes.ron" is read straight from the file system.
+    const auto text = ctx_->filesystem().read_text("/palettes.ron");
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(files::AssetPaletteMap::parse_str(*text));
+}
+
+TEST_F(SampleFolder, RespectsEveryDataLimit) {
+    using namespace data_check;
+    Problems problems;
+    auto add = [&](Problems p) { problems.insert(problems.end(), p.begin(), p.end()); };
+
+    const auto movement = get<files::MovementMap>("/movement.ron");
+    const auto damage = get<files::DamageMap>("/damage.ron");
+    const auto knight = get<files::AnimationMap>("/knight.ron");
+    const auto dagger = get<files::AnimationMap>("/dagger.ron");
+    const auto files = get<files::Files>("/dos_files.ron");
+    ASSERT_TRUE(movement && damage && knight && dagger && files);
+
+    for (const auto& [kind, steps] : *movement) add(check_steps("/movement.ron", kind, steps));
+    ASSERT_TRUE(movement->contains("knight"));
+    ASSERT_FALSE(movement->at("knight").x_axis.empty());
+    add(check_fighter("/knight.ron", *knight, movement->at("knight").x_axis[0].size()));
+    add(check_missile("/dagger.ron", *dagger));
+    add(check_damage("/damage.ron", *damage, "knight", *knight));
+
+    std::map<std::string, std::size_t, std::less<>> counts;
+    for (const auto& [name, entry] : files->objects) {
+        const auto a = atlas(name);
+        ASSERT_TRUE(a);
+        counts[name] = a->rects.size();
+        // Units and fonts are drawn through 16-colour palettes (the menu's has 32).
+        add(check_colours(name, *a, 16));
+    }
+    add(check_sheets("/knight.ron", *knight, counts));
+    add(check_sheets("/dagger.ron", *dagger, counts));
+    add(check_font("bold.f", *atlas("bold.f"), true));
+    add(check_font("small.f", *atlas("small.f"), false));
+
+    add(check_palette_map("/palettes.yaml", *get<files::PaletteMap>("/palettes.yaml")));
+    const auto swaps =
+        files::AssetPaletteMap::parse_str(*ctx_->filesystem().read_text("/palettes.ron"));
+    ASSERT_TRUE(swaps);
+    for (std::string_view sheet : files::terrain::TERRAIN_SCENERY_SHEETS)
+        add(check_base_palette("/palettes.ron", *swaps, sheet,
+                               picture(std::string(sheet))->raw_palette.size()));
+
+    EXPECT_EQ(report(problems), "");
+}
+
+TEST_F(SampleFolder, EveryBladeStrikesAndEveryMenuTextLaysOut) {
+    // A weapon part without points in collide.hit could never hit anything.
+    const auto collide = get<files::collide::CollisionBoxes>("collide");
+    ASSERT_TRUE(collide);
+    for (const std::string file : {"/knight.ron", "/dagger.ron"}) {
+        const auto anims = get<files::AnimationMap>(file);
+        ASSERT_TRUE(anims);
+        for (const auto& [name, a] : *anims)
+            for (const files::Frame& f : a.frames)
+                for (const files::SpriteImage& img : f.images) {
+                    if (img.image_type != files::ImageType::Collider) continue;
+                    const auto sheet = collide->sheets.find(img.sheet);
+                    ASSERT_NE(sheet, collide->sheets.end()) << img.sheet;
+                    ASSERT_LT(img.image, sheet->second.size()) << name;
+                    const auto& entry = sheet->second[img.image];
+                    ASSERT_TRUE(entry) << name << " image " << img.image;
+                    EXPECT_FALSE(entry->points.empty()) << name;
+                }
+    }
+
+    const auto menu = get<files::Screen>("/menu.ron");
+    ASSERT_TRUE(menu);
+    for (const files::Text& t : menu->text) {
+        const auto font = atlas(t.font);
+        ASSERT_TRUE(font);
+        const auto laid = text::layout(t, *font);
+        ASSERT_TRUE(laid) << t.string << ": " << laid.error().debug_form();
+        EXPECT_EQ(laid->size(), t.string.size());
+    }
+}
+
+}  // namespace

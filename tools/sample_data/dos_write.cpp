@@ -1,0 +1,98 @@
+// The DOS files of a data set, in the formats the program reads, through the writers of
+// tools/dosfmt.
+#include <string>
+
+#include "dosfmt/bytes.hpp"
+#include "dosfmt/cel.hpp"
+#include "dosfmt/collide.hpp"
+#include "dosfmt/lz77.hpp"
+#include "dosfmt/piv.hpp"
+#include "sample_data/folder.hpp"
+
+namespace sample_data {
+
+namespace {
+
+std::vector<std::size_t> indices(const Image& img, int width) {
+    std::vector<std::size_t> out(static_cast<std::size_t>(width * img.height()), 0);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            out[static_cast<std::size_t>(y * width + x)] = img.at(x, y);
+    return out;
+}
+
+std::vector<std::uint8_t> piv_file(const Picture& p) {
+    const std::vector<std::size_t> pixels = indices(p.pixels, 320);
+    return dosfmt::write_piv(p.palette, dosfmt::piv_body(pixels, 4));
+}
+
+std::vector<std::uint8_t> cel_file(const Sheet& s) {
+    std::vector<dosfmt::CelPicture> pictures;
+    for (const SheetImage& si : s.images) {
+        const int padded = (si.image.width() + 15) & ~15;
+        pictures.push_back({static_cast<std::uint16_t>(si.image.width()),
+                            static_cast<std::uint16_t>(si.image.height()), 0x0F,
+                            indices(si.image, padded)});
+    }
+    return dosfmt::write_cel(pictures);
+}
+
+// u32 compressed length, then the LZ77 stream of: u16 header count, 8-byte header records
+// (the value in the third field), 6-byte object records ending with kind 0xFF.
+std::vector<std::uint8_t> terrain_file(const Terrain& t) {
+    std::vector<std::uint8_t> body;
+    dosfmt::put_u16(body, static_cast<unsigned>(t.header_values.size()));
+    for (std::uint16_t v : t.header_values) {
+        dosfmt::put_u16(body, 0);
+        dosfmt::put_u16(body, 0);
+        dosfmt::put_u16(body, v);
+        dosfmt::put_u16(body, 0);
+    }
+    auto record = [&](const TerrainRecord& r) {
+        dosfmt::put_u8(body, r.kind);
+        dosfmt::put_u8(body, r.image);
+        dosfmt::put_u16(body, r.x);
+        dosfmt::put_u16(body, r.y);
+    };
+    for (const TerrainRecord& r : t.records) record(r);
+    record({0xFF, 0, 0, 0});
+    const std::vector<std::uint8_t> stream = dosfmt::lz77::compress(body);
+    std::vector<std::uint8_t> out;
+    dosfmt::put_u32(out, static_cast<std::uint32_t>(stream.size()));
+    out.insert(out.end(), stream.begin(), stream.end());
+    return out;
+}
+
+std::vector<std::uint8_t> collide_file(const DataSet& d) {
+    std::vector<dosfmt::CollideBlock> blocks;
+    for (const auto& [name, sheet] : d.sheets) {
+        if (!sheet.weapons) continue;
+        dosfmt::CollideBlock b{sheet.file, {}};
+        for (const SheetImage& si : sheet.images) {
+            if (!si.points || si.points->empty()) {
+                b.entries.emplace_back(std::nullopt);
+                continue;
+            }
+            std::vector<std::pair<unsigned, unsigned>> pts;
+            for (const Point& p : *si.points)
+                pts.emplace_back(static_cast<unsigned>(p.x), static_cast<unsigned>(p.y));
+            b.entries.emplace_back(std::move(pts));
+        }
+        blocks.push_back(std::move(b));
+    }
+    const std::string text = dosfmt::write_collide_hit(blocks);
+    return {text.begin(), text.end()};
+}
+
+}  // namespace
+
+Files dos_files(const DataSet& d) {
+    Files files;
+    for (const auto& [name, picture] : d.pictures) files[picture.file] = piv_file(picture);
+    for (const auto& [name, sheet] : d.sheets) files[sheet.file] = cel_file(sheet);
+    for (const Terrain& t : d.terrains) files[t.file] = terrain_file(t);
+    files[d.collide_file] = collide_file(d);
+    return files;
+}
+
+}  // namespace sample_data
