@@ -286,6 +286,7 @@ void Renderer::add_quads(const std::shared_ptr<Texture>& texture, FilterMode fil
 
 void Renderer::flush() {
     if (vertices_.empty() || !batch_texture_) return;
+    bind_target();
     glBindTexture(GL_TEXTURE_2D, batch_texture_->id());
     if (batch_texture_->bound_filter != batch_filter_) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, gl_filter(batch_filter_));
@@ -305,6 +306,7 @@ void Renderer::flush() {
 
 void Renderer::clear(Color c) {
     flush();
+    bind_target();
     glClearColor(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
     glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -329,6 +331,7 @@ tl::expected<void, FrameworkError> Renderer::present() {
 
 std::vector<std::uint8_t> Renderer::read_pixels(std::uint32_t& width, std::uint32_t& height) {
     flush();
+    bind_target();
     const int w = target_ ? target_->color()->width() : window_.drawable_width();
     const int h = target_ ? target_->color()->height() : window_.drawable_height();
     width = static_cast<std::uint32_t>(w);
