@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+#include "platform/framework/leak_check.hpp"
+
 namespace platform::framework {
 
 namespace {
@@ -32,13 +34,18 @@ Uint32 fullscreen_flags(FullscreenMode mode) {
 tl::expected<std::shared_ptr<SdlVideo>, FrameworkError> SdlVideo::acquire() {
     // The framework catches SIGINT and SIGTERM itself (event_source).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const LeakCheckPause pause;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return tl::unexpected(sdl_error("cannot start SDL video"));
     }
     return std::shared_ptr<SdlVideo>(new SdlVideo());
 }
 
-SdlVideo::~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+SdlVideo::~SdlVideo() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last subsystem gone: let SDL release what it keeps beside them.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
 
 tl::expected<std::unique_ptr<Window>, FrameworkError> Window::open(const Conf& conf) {
     if (g_window_open.exchange(true)) {
@@ -50,6 +57,7 @@ tl::expected<std::unique_ptr<Window>, FrameworkError> Window::open(const Conf& c
     w->video_ = std::move(*video);
     w->conf_ = conf;
 
+    const LeakCheckPause pause;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajorVersion);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinorVersion);

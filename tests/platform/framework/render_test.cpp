@@ -253,10 +253,20 @@ TEST_F(Render, DrawsOfOneImageShareADrawCall) {
     ok(gfx::draw(*ctx, a, gfx::DrawParam{}.with_dest(4, 0)));
     EXPECT_EQ(calls() - start, 4u);
 
-    const auto p = pixels();
+    auto p = pixels();
     EXPECT_EQ(p.at(15, 2), kRed);
     EXPECT_EQ(p.at(3, 0), kBlue);
     EXPECT_EQ(p.at(4, 0), kRed);
+
+    // A batch past what one call can take is split, and its last sprite still lands.
+    gfx::SpriteBatch big(a);
+    for (int i = 0; i < 10000; ++i) big.add(gfx::DrawParam{}.with_dest(float(i % 8), 8));
+    big.add(gfx::DrawParam{}.with_dest(9, 9));
+    const std::uint64_t before = calls();
+    ok(gfx::draw(*ctx, big, gfx::DrawParam{}));
+    EXPECT_EQ(calls() - before, 2u);
+    p = pixels();
+    EXPECT_EQ(p.at(9, 9), kRed);
 }
 
 TEST_F(Render, BadImagesImagesOfAnEndedContextAndASecondWindowAreRefused) {

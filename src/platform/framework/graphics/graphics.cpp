@@ -11,37 +11,37 @@ FrameworkError headless_error() {
     return FrameworkError::render("drawing needs a context with a window");
 }
 
-Result queue_image(Renderer& r, const Image& image, const Matrix& m, const DrawParam& p,
-                   Color tint) {
-    if (auto ok = r.check_source(*image.texture()); !ok) return ok;
+void queue_image(Renderer& r, const Image& image, const Matrix& m, const DrawParam& p, Color tint) {
     const Quad quad = make_quad(m * p.to_matrix(), p.src.w * image.width(),
                                 p.src.h * image.height(), p.src, p.color * tint);
     r.add_quads(image.texture(), image.filter(), std::span(&quad, 1));
+}
+
+Result draw_image(Context& ctx, const Image& image, const DrawParam& param) {
+    Renderer* r = ctx.renderer();
+    if (r == nullptr) return tl::unexpected(headless_error());
+    if (auto ok = r->check_source(*image.texture()); !ok) return ok;
+    queue_image(*r, image, r->applied(), param, Color::white());
     return {};
 }
 
 }  // namespace
 
 Result draw(Context& ctx, const Image& image, const DrawParam& param) {
-    Renderer* r = ctx.renderer();
-    if (r == nullptr) return tl::unexpected(headless_error());
-    return queue_image(*r, image, r->applied(), param, Color::white());
+    return draw_image(ctx, image, param);
 }
 
 Result draw(Context& ctx, const Canvas& canvas, const DrawParam& param) {
-    Renderer* r = ctx.renderer();
-    if (r == nullptr) return tl::unexpected(headless_error());
-    return queue_image(*r, canvas.image(), r->applied(), param, Color::white());
+    return draw_image(ctx, canvas.image(), param);
 }
 
 Result draw(Context& ctx, const SpriteBatch& batch, const DrawParam& param) {
     Renderer* r = ctx.renderer();
     if (r == nullptr) return tl::unexpected(headless_error());
-    const Matrix m = r->applied() * param.to_matrix();
     const Image& image = batch.image();
-    for (const DrawParam& sprite : batch.sprites()) {
-        if (auto ok = queue_image(*r, image, m, sprite, param.color); !ok) return ok;
-    }
+    if (auto ok = r->check_source(*image.texture()); !ok) return ok;
+    const Matrix m = r->applied() * param.to_matrix();
+    for (const DrawParam& sprite : batch.sprites()) queue_image(*r, image, m, sprite, param.color);
     return {};
 }
 

@@ -3,7 +3,8 @@
 // presenting, and what the renderer is.
 //
 // Coordinates: the window's screen coordinates (0..w, 0..h of the configured window size,
-// origin top left, y down), or the pixels of the canvas that is the target. Everything drawn
+// origin top left, y down; a fullscreen window larger than that is covered by stretching),
+// or the pixels of the canvas that is the target. Everything drawn
 // is placed by the top of the transform stack as it was at the last apply_transformations,
 // then by its draw parameter. Colours blend over the target by their alpha.
 //
@@ -63,7 +64,8 @@ Rect screen_coordinates(const Context& ctx);
 tl::expected<std::string, FrameworkError> renderer_info(Context& ctx);
 
 // The pixels of the current target, rows top first; for the window, its back buffer (what
-// has been drawn since the last present).
+// has been drawn since the last present). Targets hold premultiplied colour: a translucent
+// pixel of a canvas reads back with its colour already multiplied by its alpha.
 struct Pixels {
     std::uint32_t width = 0;
     std::uint32_t height = 0;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/framework/leak_check.hpp"
 #include "platform/framework/window.hpp"
 
 namespace platform::framework::graphics {
@@ -285,6 +286,7 @@ void Renderer::add_quads(const std::shared_ptr<Texture>& texture, FilterMode fil
 
 void Renderer::flush() {
     if (vertices_.empty() || !batch_texture_) return;
+    bind_target();
     glBindTexture(GL_TEXTURE_2D, batch_texture_->id());
     if (batch_texture_->bound_filter != batch_filter_) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, gl_filter(batch_filter_));
@@ -293,14 +295,18 @@ void Renderer::flush() {
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT,
-                   nullptr);
+    {
+        const LeakCheckPause pause;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6),
+                       GL_UNSIGNED_SHORT, nullptr);
+    }
     ++draw_calls_;
     vertices_.clear();
 }
 
 void Renderer::clear(Color c) {
     flush();
+    bind_target();
     glClearColor(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
     glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -325,6 +331,7 @@ tl::expected<void, FrameworkError> Renderer::present() {
 
 std::vector<std::uint8_t> Renderer::read_pixels(std::uint32_t& width, std::uint32_t& height) {
     flush();
+    bind_target();
     const int w = target_ ? target_->color()->width() : window_.drawable_width();
     const int h = target_ ? target_->color()->height() : window_.drawable_height();
     width = static_cast<std::uint32_t>(w);

@@ -122,6 +122,9 @@ public:
 
 private:
     explicit Renderer(Window& window) : window_(window) {}
+    // Binds the target with its viewport and projection. Done before every use rather than
+    // on changes only, so that nothing is drawn with stale state (a fullscreen window, for
+    // one, can get its final size after it was made).
     void bind_target();
 
     Window& window_;
