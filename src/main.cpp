@@ -17,6 +17,7 @@
 #include "platform/fatal.hpp"
 #include "platform/framework/context_builder.hpp"
 #include "platform/framework/graphics/graphics.hpp"
+#include "platform/utf8.hpp"
 #include "scene.hpp"
 #include "scenes/main_menu.hpp"
 
@@ -27,29 +28,6 @@ using platform::fatal;
 
 constexpr const char* kFailure = "the program could not go on";
 constexpr const char* kSourceDirVariable = "HARROWMEREFEN_SOURCE_DIR";
-
-// The variable counts only when its value is text (valid UTF-8).
-bool is_text(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const std::size_t len = b < 0x80           ? 1
-                                : (b >> 5) == 0x6  ? 2
-                                : (b >> 4) == 0xE  ? 3
-                                : (b >> 3) == 0x1E ? 4
-                                                   : 0;
-        if (len == 0 || i + len > s.size()) return false;
-        char32_t c = len == 1 ? b : b & (0x7F >> len);
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto cb = static_cast<unsigned char>(s[i + k]);
-            if ((cb & 0xC0) != 0x80) return false;
-            c = (c << 6) | (cb & 0x3F);
-        }
-        const char32_t min = len == 1 ? 0 : len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
-        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-        i += len;
-    }
-    return true;
-}
 
 void print_line(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
@@ -62,7 +40,7 @@ void print_line(const std::string& line) {
 int main() {
     platform::framework::ContextBuilder builder("harrowmerefen", "quilbet");
     if (const char* source_dir = std::getenv(kSourceDirVariable);
-        source_dir != nullptr && is_text(source_dir)) {
+        source_dir != nullptr && platform::utf8::is_valid(source_dir)) {
         const std::filesystem::path resources = std::filesystem::path(source_dir) / "resources";
         builder.add_resource_path(resources);
         print_line("Adding 'resources' path " + platform::debug::quote(resources.string()));

@@ -3,6 +3,7 @@
 #include "game.hpp"
 #include "platform/debug_form.hpp"
 #include "platform/fatal.hpp"
+#include "platform/utf8.hpp"
 
 namespace text {
 
@@ -50,36 +51,6 @@ std::string TextError::debug_form() const {
 
 namespace {
 
-// The characters of UTF-8 text; a malformed byte stands for itself as a code of its own.
-std::vector<char32_t> characters(std::string_view s) {
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        std::size_t len = b < 0x80           ? 1
-                          : (b >> 5) == 0x6  ? 2
-                          : (b >> 4) == 0xE  ? 3
-                          : (b >> 3) == 0x1E ? 4
-                                             : 0;
-        char32_t c = 0;
-        bool ok = len > 0 && i + len <= s.size();
-        if (ok) {
-            c = len == 1 ? b : b & (0x7F >> len);
-            for (std::size_t k = 1; k < len && ok; ++k) {
-                const auto cb = static_cast<unsigned char>(s[i + k]);
-                ok = (cb & 0xC0) == 0x80;
-                c = (c << 6) | (cb & 0x3F);
-            }
-        }
-        if (!ok) {
-            c = 0xFFFD;
-            len = 1;
-        }
-        out.push_back(c);
-        i += len;
-    }
-    return out;
-}
-
 template <class V>
 const auto& at_or_die(const V& v, std::size_t i, const char* what) {
     if (i >= v.size()) {
@@ -106,7 +77,7 @@ tl::expected<std::vector<graphics::DrawParam>, TextError> layout(
     };
     std::vector<Placed> placed;
     std::uint32_t total = 0;
-    for (const char32_t c : characters(text.string)) {
+    for (const char32_t c : platform::utf8::decode(text.string)) {
         const std::uint64_t n = static_cast<std::uint64_t>(c) - 32;  // wraps below 32
         if (n >= table.size()) return tl::unexpected(TextError(TextError::ImageDoesNotExist{n}));
         const std::uint32_t glyph = table[n];

@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "platform/framework/window.hpp"
+#include "platform/utf8.hpp"
 
 namespace platform::framework {
 
@@ -18,8 +19,6 @@ extern "C" void on_close_signal(int signal) {
         std::raise(signal);
     }
 }
-
-bool continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 Event key_event(Event::Type type, SDL_Keycode key, bool repeat) {
     Event e;
@@ -46,57 +45,6 @@ void install_close_signal_handlers() {
 
 bool take_close_signal() { return g_close_signal.exchange(false); }
 
-std::vector<char32_t> decode_utf8(std::string_view text) {
-    std::vector<char32_t> out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        char32_t value = 0;
-        // The allowed range of the second byte rules out overlong forms, surrogates and
-        // values above U+10FFFF.
-        unsigned char low = 0x80, high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            value = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            value = lead & 0x0F;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            value = lead & 0x07;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        }
-        std::size_t used = 1;
-        bool ok = length != 0;
-        for (; ok && used < length; ++used) {
-            if (i + used >= text.size()) {
-                ok = false;
-                break;
-            }
-            const auto byte = static_cast<unsigned char>(text[i + used]);
-            const bool in_range = used == 1 ? (byte >= low && byte <= high) : continuation(byte);
-            if (!in_range) {
-                ok = false;
-                break;
-            }
-            value = (value << 6) | (byte & 0x3F);
-        }
-        out.push_back(ok ? value : U'\uFFFD');
-        i += used;
-    }
-    return out;
-}
-
 void translate_event(const SDL_Event& event, std::vector<Event>& out) {
     switch (event.type) {
         case SDL_QUIT:
@@ -121,7 +69,7 @@ void translate_event(const SDL_Event& event, std::vector<Event>& out) {
             const char* text = event.text.text;
             std::size_t length = 0;
             while (length < sizeof(event.text.text) && text[length] != '\0') ++length;
-            for (const char32_t c : decode_utf8(std::string_view(text, length))) {
+            for (const char32_t c : utf8::decode(std::string_view(text, length))) {
                 Event e;
                 e.type = Event::Type::TextInput;
                 e.character = c;

@@ -38,11 +38,6 @@ private:
 // character of a text input.
 void translate_event(const SDL_Event& event, std::vector<Event>& out);
 
-// The characters of UTF-8 text. A byte that does not start a well-formed sequence (a stray
-// continuation byte, an overlong form, a surrogate, a value above U+10FFFF, a cut-off
-// sequence) gives one U+FFFD and decoding goes on after the well-formed part of it.
-std::vector<char32_t> decode_utf8(std::string_view text);
-
 // SIGINT and SIGTERM handlers that only raise a flag; installed once per process. A second
 // signal while the flag is still up gives the signal its default action again and re-raises
 // it, so that a program that no longer polls can still be stopped.
