@@ -71,6 +71,8 @@ TEST(Lz77, Failures) {
          {0x00, 1, 2, 3, 4, 5, 6, 7, 8, 0x00, 9},
          IoErrorKind::UnexpectedEof},
         {"flag byte missing", 1, {}, IoErrorKind::UnexpectedEof},
+        // A corrupt length in a file header: the output's room comes from the data, not n.
+        {"n of 2^32 - 1", 0xFFFFFFFF, {0x00, 1, 2, 3, 4, 5, 6, 7, 8}, IoErrorKind::UnexpectedEof},
         {"reference cut after its first byte", 3, {0x40, 1, 0xF8}, IoErrorKind::UnexpectedEof},
         // The reference starts at n - 1 and ends past n: the decoder reads on and runs out.
         {"last reference starts at n - 1", 3, {0x40, 1, 0xF8, 0x01}, IoErrorKind::UnexpectedEof},
