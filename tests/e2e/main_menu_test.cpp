@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include "files/screen.hpp"
@@ -125,12 +126,18 @@ protected:
         }
     }
 
-    // Taps keys through the X test extension, then lets a few frames pass.
+    // Taps keys one by one through the X test extension, then lets a few frames pass. One
+    // xdotool call per key keeps the release and the next press apart, so that the window
+    // system never takes them for an auto-repeat.
     void tap(const std::string& keys) {
-        const std::string cmd = "xdotool windowfocus --sync " + std::to_string(window) +
-                                " key --delay 80 " + keys + " >/dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        std::this_thread::sleep_for(250ms);
+        std::istringstream words(keys);
+        for (std::string key; words >> key;) {
+            const std::string cmd =
+                "xdotool windowfocus --sync " + std::to_string(window) + " key " + key + " >/dev/null 2>&1";
+            ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+            std::this_thread::sleep_for(150ms);
+        }
+        std::this_thread::sleep_for(100ms);
     }
     Screenshot shot() { return x.capture(window); }
 
