@@ -7,6 +7,7 @@
 #include "dosfmt/collide.hpp"
 #include "dosfmt/lz77.hpp"
 #include "dosfmt/piv.hpp"
+#include "dosfmt/terrain.hpp"
 #include "sample_data/folder.hpp"
 
 namespace sample_data {
@@ -37,30 +38,10 @@ std::vector<std::uint8_t> cel_file(const Sheet& s) {
     return dosfmt::write_cel(pictures);
 }
 
-// u32 compressed length, then the LZ77 stream of: u16 header count, 8-byte header records
-// (the value in the third field), 6-byte object records ending with kind 0xFF.
 std::vector<std::uint8_t> terrain_file(const Terrain& t) {
-    std::vector<std::uint8_t> body;
-    dosfmt::put_u16(body, static_cast<unsigned>(t.header_values.size()));
-    for (std::uint16_t v : t.header_values) {
-        dosfmt::put_u16(body, 0);
-        dosfmt::put_u16(body, 0);
-        dosfmt::put_u16(body, v);
-        dosfmt::put_u16(body, 0);
-    }
-    auto record = [&](const TerrainRecord& r) {
-        dosfmt::put_u8(body, r.kind);
-        dosfmt::put_u8(body, r.image);
-        dosfmt::put_u16(body, r.x);
-        dosfmt::put_u16(body, r.y);
-    };
-    for (const TerrainRecord& r : t.records) record(r);
-    record({0xFF, 0, 0, 0});
-    const std::vector<std::uint8_t> stream = dosfmt::lz77::compress(body);
-    std::vector<std::uint8_t> out;
-    dosfmt::put_u32(out, static_cast<std::uint32_t>(stream.size()));
-    out.insert(out.end(), stream.begin(), stream.end());
-    return out;
+    std::vector<dosfmt::TerrainRecord> objects;
+    for (const TerrainRecord& r : t.records) objects.push_back({r.kind, r.image, r.x, r.y});
+    return dosfmt::write_terrain(t.header_values, objects);
 }
 
 std::vector<std::uint8_t> collide_file(const DataSet& d) {
