@@ -41,6 +41,10 @@ Process::Process(const std::filesystem::path& exe, const std::filesystem::path& 
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
+        // Per-user folders of its own (empty), so that a developer's own settings and
+        // resources cannot change what the tests see.
+        ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
         for (const auto& [k, v] : env) {
             if (v.empty()) {
                 ::unsetenv(k.c_str());

@@ -15,7 +15,8 @@ namespace test_support {
 
 class Process {
 public:
-    // Starts `exe` in `cwd` with the current environment plus `env` (an empty value unsets).
+    // Starts `exe` in `cwd` with the current environment plus `env` (an empty value unsets);
+    // its per-user data and configuration folders are empty folders of its own.
     Process(const std::filesystem::path& exe, const std::filesystem::path& cwd,
             const std::map<std::string, std::string>& env = {});
     ~Process();  // kills the child if it still runs
