@@ -1,4 +1,4 @@
-// One frame of the loop over the boot scene alone: tick, events, update, draw (no present).
+// One frame of the loop over a scene that does nothing: tick, events, update, draw (no present).
 
 #include <benchmark/benchmark.h>
 
@@ -7,9 +7,21 @@
 #include "event_loop.hpp"
 #include "platform/framework/context_builder.hpp"
 #include "scene.hpp"
-#include "scenes/main.hpp"
 
 namespace {
+
+class IdleScene : public scenes::Scene {
+public:
+    scenes::SceneChange update(game::Game&, scenes::Context&) override {
+        return scenes::SceneChange::none();
+    }
+    tl::expected<void, scenes::FrameworkError> draw(game::Game&, scenes::Context&) override {
+        return {};
+    }
+    void input(game::Game&, const controls::InputEvent&, bool) override {}
+    std::string_view name() const override { return "Idle"; }
+    bool draws_below() const override { return false; }
+};
 
 struct NoEvents {
     std::optional<platform::framework::Event> poll() { return std::nullopt; }
@@ -18,7 +30,7 @@ struct NoEvents {
 void BM_Frame(benchmark::State& bench) {
     auto ctx = platform::framework::Context::headless(platform::framework::Filesystem());
     scenes::SceneStack stack(game::Game::create());
-    stack.push(std::make_unique<scenes::main::MainScene>());
+    stack.push(std::make_unique<IdleScene>());
     event_loop::MainState state(controls::create_key_bindings(), std::move(stack));
     NoEvents events;
     for (auto _ : bench) {
@@ -34,7 +46,7 @@ void BM_FrameWithUpdate(benchmark::State& bench) {
     auto ctx = platform::framework::Context::headless(platform::framework::Filesystem());
     ctx->timer() = platform::framework::Timer([&] { return now; });
     scenes::SceneStack stack(game::Game::create());
-    stack.push(std::make_unique<scenes::main::MainScene>());
+    stack.push(std::make_unique<IdleScene>());
     event_loop::MainState state(controls::create_key_bindings(), std::move(stack));
     NoEvents events;
     for (auto _ : bench) {
@@ -57,7 +69,7 @@ void BM_FrameWindowed(benchmark::State& bench) {
         return;
     }
     scenes::SceneStack stack(game::Game::create());
-    stack.push(std::make_unique<scenes::main::MainScene>());
+    stack.push(std::make_unique<IdleScene>());
     event_loop::MainState state(controls::create_key_bindings(), std::move(stack));
     for (auto _ : bench) {
         event_loop::frame(*built->context, built->events, state);
