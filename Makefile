@@ -16,8 +16,17 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET)
 
+# DATA=folder plays another resource folder (its metadata files and gravelorn/) instead of the
+# sample data: a copy of the program beside a link to that folder, which then comes first.
 run: build
+ifdef DATA
+	@mkdir -p $(BUILD_DIR)/play
+	@cp -f $(BUILD_DIR)/harrowmerefen $(BUILD_DIR)/play/harrowmerefen
+	@ln -sfn "$(abspath $(DATA))" $(BUILD_DIR)/play/resources
+	$(BUILD_DIR)/play/harrowmerefen
+else
 	$(BUILD_DIR)/harrowmerefen
+endif
 
 test: build
 	@bash scripts/with-xvfb ctest --preset $(PRESET)
