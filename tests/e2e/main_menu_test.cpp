@@ -159,11 +159,11 @@ protected:
 };
 
 TEST_F(MainMenuE2E, FirstFrameShowsTwoPlayersBloodOnAndTheCursorOnRowZero) {
+    EXPECT_TRUE(shows(data.text(with_string(scenes::main_menu::PLAYER_COUNT(), "2"))));
+    EXPECT_TRUE(shows(data.text(scenes::main_menu::ON())));
+    EXPECT_TRUE(shows(data.cursor(0)));
     const Screenshot s = shot();
     ASSERT_EQ(s.width, 800);
-    EXPECT_EQ(mismatches(s, data.text(with_string(scenes::main_menu::PLAYER_COUNT(), "2"))), 0);
-    EXPECT_EQ(mismatches(s, data.text(scenes::main_menu::ON())), 0);
-    EXPECT_EQ(mismatches(s, data.cursor(0)), 0);
     EXPECT_GT(mismatches(s, data.cursor(1)), 0);
     EXPECT_GT(mismatches(s, data.text(scenes::main_menu::OFF())), 0);
     // The picture is 640 x 400 at the top left; below it the window stays black.
