@@ -10,6 +10,21 @@
 
 #include "platform/fatal.hpp"
 
+// oneTBB's library is not built for the race checker, so it cannot see that handing a task to
+// a worker and waiting for it order the two threads. Under the checker we state those two
+// hand-offs ourselves; the systems of one stage get no ordering from this, so a race between
+// them is still reported.
+#if defined(__SANITIZE_THREAD__)
+#define HM_RACE_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define HM_RACE_CHECKER 1
+#endif
+#endif
+#ifdef HM_RACE_CHECKER
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace platform::ecs {
 
 namespace detail {
@@ -28,6 +43,14 @@ void wrong_kind(std::string_view system, std::string_view type, bool want_storag
 }  // namespace detail
 
 namespace {
+
+#ifdef HM_RACE_CHECKER
+void handed_over(void* point) { __tsan_release(point); }
+void taken_over(void* point) { __tsan_acquire(point); }
+#else
+void handed_over(void*) {}
+void taken_over(void*) {}
+#endif
 
 bool intersects(const std::vector<TypeId>& a, const std::vector<TypeId>& b) {
     for (TypeId x : a) {
@@ -125,7 +148,9 @@ Dispatcher DispatcherBuilder::build(unsigned workers) {
 struct Dispatcher::Pool {
     explicit Pool(unsigned n) : workers(n), arena(static_cast<int>(n)) {}
     unsigned workers;
-    tbb::task_arena arena;  // the calling thread fills the slot reserved for it
+    tbb::task_arena arena;
+    char stage_start = 0;  // hand-off points for the race checker only
+    char stage_end = 0;    // the calling thread fills the slot reserved for it
 };
 
 Dispatcher::Dispatcher(std::vector<detail::SystemEntry> systems,
@@ -159,12 +184,19 @@ void Dispatcher::dispatch(World& world) {
                 continue;
             }
             // The others go to the pool; this thread runs the first and then helps.
+            Pool& pool = *pool_;
             tbb::task_group group;
+            handed_over(&pool.stage_start);
             for (std::size_t k = 1; k < stage.size(); ++k) {
-                group.run([&run, i = stage[k]] { run(i); });
+                group.run([&run, &pool, i = stage[k]] {
+                    taken_over(&pool.stage_start);
+                    run(i);
+                    handed_over(&pool.stage_end);
+                });
             }
             run(stage.front());
             group.wait();
+            taken_over(&pool.stage_end);
         }
     });
 }
