@@ -91,8 +91,7 @@ public:
     SystemData(World& world, std::string_view system)
         : world_(&world),
           system_(system),
-          slots_{resolve(world, system, type_id<R>(), type_name<R>())...,
-                 resolve(world, system, type_id<W>(), type_name<W>())...} {}
+          slots_{resolve<R>(world, system)..., resolve<W>(world, system)...} {}
 
     template <class T>
     const Storage<T>& read() const {
@@ -119,9 +118,12 @@ public:
     LazyUpdate& lazy() const { return world_->lazy(); }
 
 private:
-    static Slot* resolve(World& world, std::string_view system, TypeId id, std::string_view name) {
-        Slot* s = world.find(id);
-        if (s == nullptr || (!s->storage && !s->resource)) detail::missing_for_system(system, name);
+    template <class T>
+    static Slot* resolve(World& world, std::string_view system) {
+        Slot* s = world.find(type_id<T>());
+        if (s == nullptr || (!s->storage && !s->resource)) {
+            detail::missing_for_system(system, type_name<T>());
+        }
         return s;
     }
 

@@ -38,8 +38,11 @@ TypeId type_id() {
 }
 
 template <class T>
+inline constexpr std::string_view type_name_v = detail::cut_type_name(detail::raw_type_name<T>());
+
+template <class T>
 constexpr std::string_view type_name() {
-    return detail::cut_type_name(detail::raw_type_name<T>());
+    return type_name_v<T>;
 }
 
 }  // namespace platform::ecs

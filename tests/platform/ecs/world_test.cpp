@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace combat::damage {
+struct DamageTables {};
+}  // namespace combat::damage
+
 using platform::ecs::Entity;
 using platform::ecs::World;
 
@@ -115,8 +119,8 @@ TEST_F(WorldTest, ResourcesAreInsertedReplacedAndFetched) {
 using WorldDeathTest = WorldTest;
 
 TEST_F(WorldDeathTest, MissingResourceOrUnregisteredComponentStops) {
-    EXPECT_EXIT(world.resource<Score>(), testing::ExitedWithCode(101),
-                "resource .*Score is missing from the world");
+    EXPECT_EXIT(world.resource<combat::damage::DamageTables>(), testing::ExitedWithCode(101),
+                "^resource combat::damage::DamageTables is missing from the world\n$");
     EXPECT_EXIT(world.storage<Score>(), testing::ExitedWithCode(101),
                 "component .*Score is not registered with the world");
     EXPECT_EXIT(world.insert_resource(Position{}), testing::ExitedWithCode(101),
