@@ -6,8 +6,9 @@
 // Sources: a storage (const: yields const T&, mutable: T&), the allocator (yields the Entity;
 // its mask is the entities live as of the last maintenance), maybe(storage) (yields a pointer,
 // null when absent, never restricts) and without(storage) (yields nothing, excludes holders).
-// At least one source must be required. Removing the visited entity's component from a storage
-// that is not being iterated is fine; do not insert into a joined storage while joining it.
+// At least one source must be required. Taking the visited entity's component away (from any
+// storage, joined or not) is fine once its reference is no longer used; inserting into a joined
+// storage while joining it is not.
 
 #include <algorithm>
 #include <bit>

@@ -84,6 +84,20 @@ TEST_F(JoinTest, MaybeYieldsNullForAbsentAndWithoutExcludes) {
     EXPECT_EQ(seen, want);
 }
 
+TEST_F(JoinTest, TakingEachVisitedComponentAwayStillVisitsEveryHolder) {
+    std::vector<int> seen;
+    auto& bs = world.storage<B>();
+    for (auto [e, b, c] : join(world.entities(), bs, std::as_const(world.storage<C>()))) {
+        static_cast<void>(c);
+        seen.push_back(b.v);
+        EXPECT_TRUE(bs.remove(e));
+    }
+    EXPECT_EQ(seen, expected([](int i) { return i % 10 == 0; }));
+    EXPECT_EQ(bs.size(), 75u - 15u);
+    EXPECT_FALSE(bs.contains(entities[20]));
+    EXPECT_TRUE(bs.contains(entities[22]));
+}
+
 TEST_F(JoinTest, EntitiesAloneVisitTheEntitiesLiveAtTheLastMaintenance) {
     ASSERT_TRUE(world.destroy(entities[4]));
     const Entity fresh = world.entities().create();
