@@ -64,7 +64,6 @@ struct type_ids;
 template <class... Ts>
 struct type_ids<std::tuple<Ts...>> {
     static std::vector<TypeId> get() { return {type_id<Ts>()...}; }
-    static std::vector<std::string_view> names() { return {type_name<Ts>()...}; }
 };
 
 [[noreturn]] void missing_for_system(std::string_view system, std::string_view type);
