@@ -7,7 +7,7 @@
 //
 // Liveness: a handle is live from its creation (before the next maintenance too) until the
 // maintenance after its deletion. create, destroy and is_alive may be called from systems
-// running side by side; maintain() and create_now() need the world exclusively.
+// running side by side; the world's create() and maintain() need the world exclusively.
 
 #include <atomic>
 #include <cstdint>
@@ -19,6 +19,8 @@
 #include "platform/ecs/bit_set.hpp"
 
 namespace platform::ecs {
+
+class World;
 
 struct Generation {
     std::int32_t value = 1;
@@ -65,12 +67,14 @@ public:
     // The entity at an index set in settled().
     Entity settled_entity(std::uint32_t index) const { return {index, {generations_[index]}}; }
 
-    // Exclusive use only. create_now: settled at once, as if maintained. apply_changes:
-    // creations first, then deletions (each deleted entity once); returns the freed indices.
+private:
+    friend class World;
+    // With the world held exclusively. create_now: settled at once, as if maintained.
+    // apply_changes: creations first, then deletions (each deleted entity once); returns the
+    // freed indices.
     Entity create_now();
     std::vector<std::uint32_t> apply_changes();
 
-private:
     Entity allocate();  // under mutex_
     Generation current_generation(std::uint32_t index) const;
     void settle(Entity entity);

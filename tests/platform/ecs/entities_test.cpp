@@ -7,38 +7,47 @@
 
 #include "platform/debug_form.hpp"
 #include "platform/ecs/entity.hpp"
+#include "platform/ecs/world.hpp"
 
 using platform::ecs::Entities;
 using platform::ecs::Entity;
 using platform::ecs::Generation;
+using platform::ecs::World;
 
 namespace {
 
 Entity at(std::uint32_t index, std::int32_t generation) { return {index, Generation{generation}}; }
 
-TEST(EntitiesTest, DebugFormNamesIndexAndGeneration) {
+// The allocator of a world: create_now() and maintain() stand for the exclusive calls.
+struct EntitiesTest : testing::Test {
+    Entity create_now() { return world.create(); }
+    void maintain() { world.maintain(); }
+    World world;
+    Entities& entities = world.entities();
+};
+
+TEST(EntityTest, DebugFormNamesIndexAndGeneration) {
     EXPECT_EQ(platform::debug::form(at(3, 1)), "Entity(3, Generation(1))");
     EXPECT_EQ(platform::debug::form(at(0, 12)), "Entity(0, Generation(12))");
 }
 
-TEST(EntitiesTest, NewEntityTakesMostRecentlyFreedIndexWithNextGeneration) {
-    Entities entities;
-    const Entity a = entities.create_now();
-    const Entity b = entities.create_now();
-    const Entity c = entities.create_now();
+TEST_F(EntitiesTest, NewEntityTakesMostRecentlyFreedIndexWithNextGeneration) {
+    const Entity a = create_now();
+    const Entity b = create_now();
+    const Entity c = create_now();
     EXPECT_EQ(a, at(0, 1));
     EXPECT_EQ(b, at(1, 1));
     EXPECT_EQ(c, at(2, 1));
 
     ASSERT_TRUE(entities.destroy(b));
     ASSERT_TRUE(entities.destroy(a));
-    entities.apply_changes();
+    maintain();
 
     // a was freed last, so its index comes back first.
     EXPECT_EQ(entities.create(), at(0, 2));
     EXPECT_EQ(entities.create(), at(1, 2));
     EXPECT_EQ(entities.create(), at(3, 1));
-    entities.apply_changes();
+    maintain();
 
     EXPECT_FALSE(entities.is_alive(a));
     EXPECT_FALSE(entities.is_alive(b));
@@ -46,9 +55,8 @@ TEST(EntitiesTest, NewEntityTakesMostRecentlyFreedIndexWithNextGeneration) {
     EXPECT_EQ(entities.entity(1), at(1, 2));
 }
 
-TEST(EntitiesTest, LiveFromCreationUntilMaintenanceAfterDeletion) {
-    Entities entities;
-    const Entity kept = entities.create_now();
+TEST_F(EntitiesTest, LiveFromCreationUntilMaintenanceAfterDeletion) {
+    const Entity kept = create_now();
     const Entity fresh = entities.create();
     EXPECT_TRUE(entities.is_alive(fresh)) << "live before its first maintenance";
     EXPECT_EQ(entities.entity(fresh.index), fresh);
@@ -56,40 +64,36 @@ TEST(EntitiesTest, LiveFromCreationUntilMaintenanceAfterDeletion) {
     ASSERT_TRUE(entities.destroy(kept));
     EXPECT_TRUE(entities.is_alive(kept)) << "deleted entities stay live until maintenance";
 
-    const auto freed = entities.apply_changes();
-    EXPECT_EQ(freed, std::vector<std::uint32_t>{kept.index});
+    maintain();
     EXPECT_FALSE(entities.is_alive(kept));
     EXPECT_TRUE(entities.is_alive(fresh));
     EXPECT_TRUE(entities.settled().test(fresh.index));
     EXPECT_FALSE(entities.settled().test(kept.index));
 }
 
-TEST(EntitiesTest, CreatedAndDeletedInOneStepIsGoneAfterMaintenance) {
-    Entities entities;
+TEST_F(EntitiesTest, CreatedAndDeletedInOneStepIsGoneAfterMaintenance) {
     const Entity e = entities.create();
     ASSERT_TRUE(entities.destroy(e));
     EXPECT_TRUE(entities.is_alive(e));
-    entities.apply_changes();
+    maintain();
     EXPECT_FALSE(entities.is_alive(e));
     EXPECT_EQ(entities.create(), at(0, 2));
 }
 
-TEST(EntitiesTest, DeletingTwiceBeforeMaintenanceFreesTheIndexOnce) {
-    Entities entities;
-    const Entity e = entities.create_now();
+TEST_F(EntitiesTest, DeletingTwiceBeforeMaintenanceFreesTheIndexOnce) {
+    const Entity e = create_now();
     ASSERT_TRUE(entities.destroy(e));
     ASSERT_TRUE(entities.destroy(e));
-    EXPECT_EQ(entities.apply_changes().size(), 1u);
+    maintain();
     EXPECT_EQ(entities.create(), at(0, 2));
     EXPECT_EQ(entities.create(), at(1, 1)) << "index 0 must not be handed out twice";
 }
 
-TEST(EntitiesTest, DeletingADeadHandleIsRefused) {
-    Entities entities;
-    const Entity e = entities.create_now();
+TEST_F(EntitiesTest, DeletingADeadHandleIsRefused) {
+    const Entity e = create_now();
     ASSERT_TRUE(entities.destroy(e));
-    entities.apply_changes();
-    const Entity reuse = entities.create_now();
+    maintain();
+    const Entity reuse = create_now();
 
     const auto result = entities.destroy(e);
     ASSERT_FALSE(result);
@@ -101,10 +105,9 @@ TEST(EntitiesTest, DeletingADeadHandleIsRefused) {
     EXPECT_FALSE(entities.is_alive(at(7, 1)));
 }
 
-TEST(EntitiesTest, CreateAndDeleteFromManyThreadsGiveDistinctHandles) {
-    Entities entities;
+TEST_F(EntitiesTest, CreateAndDeleteFromManyThreadsGiveDistinctHandles) {
     std::vector<Entity> victims;
-    for (int i = 0; i < 64; ++i) victims.push_back(entities.create_now());
+    for (int i = 0; i < 64; ++i) victims.push_back(create_now());
 
     constexpr int kThreads = 4;
     constexpr int kEach = 200;
@@ -128,7 +131,9 @@ TEST(EntitiesTest, CreateAndDeleteFromManyThreadsGiveDistinctHandles) {
         for (const Entity& e : list) indices.insert(e.index);
     }
     EXPECT_EQ(indices.size(), static_cast<std::size_t>(kThreads * kEach));
-    EXPECT_EQ(entities.apply_changes().size(), victims.size());
+    maintain();
+    for (const Entity& v : victims) EXPECT_FALSE(entities.is_alive(v));
+    EXPECT_EQ(entities.settled().count(), static_cast<std::size_t>(kThreads * kEach));
     for (const auto& list : made) {
         for (const Entity& e : list) EXPECT_TRUE(entities.is_alive(e));
     }
