@@ -1,0 +1,40 @@
+#include "combat/components/direction.hpp"
+
+#include "platform/fatal.hpp"
+
+namespace combat::components::direction {
+
+std::string XAxis::debug_form() const {
+    switch (value) {
+        case Left:
+            return "Left";
+        case Centre:
+            return "Centre";
+        default:
+            return "Right";
+    }
+}
+
+std::string YAxis::debug_form() const {
+    switch (value) {
+        case Up:
+            return "Up";
+        case Centre:
+            return "Centre";
+        default:
+            return "Down";
+    }
+}
+
+XAxis facing_to_x_axis(std::int8_t facing) {
+    switch (facing) {
+        case -1:
+            return XAxis::Left;
+        case 1:
+            return XAxis::Right;
+        default:
+            platform::fatal("not a valid facing value, this should never happen");
+    }
+}
+
+}  // namespace combat::components::direction

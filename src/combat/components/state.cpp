@@ -1,0 +1,56 @@
+#include "combat/components/state.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "platform/debug_form.hpp"
+#include "platform/siphash.hpp"
+
+namespace combat::components::state {
+
+namespace debug = platform::debug;
+
+std::string AttackType::debug_form() const {
+    static constexpr std::array<std::string_view, 6> kNames{"BackSwing",   "Chop",   "Swing",
+                                                            "ThrowDagger", "Thrust", "UpThrust"};
+    if (value < kNames.size()) return std::string(kNames[value]);
+    return "AttackType(" + std::to_string(value) + ")";
+}
+
+std::string DefendType::debug_form() const { return value == Dodge ? "Dodge" : "Block"; }
+
+std::string HitType::debug_form() const { return value == Sliced ? "Sliced" : "Chopped"; }
+
+std::string Action::Move::debug_form() const {
+    return debug::Struct("Move").field("x", x).field("y", y).str();
+}
+std::string Action::Attack::debug_form() const { return debug::tuple("Attack", type); }
+std::string Action::Defend::debug_form() const { return debug::tuple("Defend", type); }
+std::string Action::Hit::debug_form() const { return debug::tuple("Hit", type); }
+std::string Action::Death::debug_form() const { return debug::tuple("Death", animation); }
+
+std::uint64_t Action::hash() const {
+    platform::siphash::Hasher h;
+    h.write_u8(static_cast<std::uint8_t>(tag()));
+    if (const auto* m = get_if<Move>()) {
+        h.write_u8(static_cast<std::uint8_t>(m->x.value));
+        h.write_u8(static_cast<std::uint8_t>(m->y.value));
+    } else if (const auto* a = get_if<Attack>()) {
+        h.write_u8(a->type.value);
+    } else if (const auto* d = get_if<Defend>()) {
+        h.write_u8(d->type.value);
+    } else if (const auto* hit = get_if<Hit>()) {
+        h.write_u8(hit->type.value);
+    } else if (const auto* death = get_if<Death>()) {
+        // Length first, so that the text's end is part of what is hashed.
+        h.write_u64_le(death->animation.size());
+        h.write(death->animation);
+    }
+    return h.finish();
+}
+
+std::string Action::debug_form() const {
+    return std::visit([](const auto& v) { return v.debug_form(); }, value_);
+}
+
+}  // namespace combat::components::state
