@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "combat/step_world.hpp"
+
 namespace {
 
 TEST(Schedule, SeventeenStagesInOrder) {
@@ -33,6 +35,12 @@ TEST(Schedule, SeventeenStagesInOrder) {
         SCOPED_TRACE("stage " + std::to_string(i));
         EXPECT_EQ(stages[i], expected[i]);
     }
+}
+
+// Every resource the systems declare is present: a dispatch on the bare world runs through.
+TEST(Schedule, RunsOnAWorldWithEveryResource) {
+    combat::testing::StepWorld w;
+    w.steps(3);
 }
 
 }  // namespace
