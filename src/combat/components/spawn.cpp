@@ -10,6 +10,7 @@
 #include "combat/components/identity.hpp"
 #include "combat/components/intent.hpp"
 #include "components/draw.hpp"
+#include "platform/ecs/world.hpp"
 
 namespace combat::components::spawn {
 
