@@ -189,7 +189,7 @@ TEST_F(LoaderTest, MetadataLoadersDecodeTheFileNamedByTheKey) {
               (std::vector<std::uint16_t>{0, 0xfff}));
     const auto yaml = store.get<YamlDocument>("/files.yaml", *ctx);
     ASSERT_TRUE(yaml);
-    EXPECT_EQ((*yaml)->find({"objects", "menu.cel", "file"})->Scalar(), "MENU.CEL");
+    EXPECT_EQ((*yaml)->find({"objects", "menu.cel", "file"})->scalar(), "MENU.CEL");
     EXPECT_FALSE((*yaml)->find({"objects", "nope"}));
 }
 

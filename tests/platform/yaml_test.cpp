@@ -26,7 +26,7 @@ TEST(Yaml, StringsAreQuotedScalarsOrPlainScalarsOfNoOtherType) {
     for (const auto& [text, expected] : cases) {
         const auto doc = yaml::load("file: " + text + "\n");
         ASSERT_TRUE(doc) << text;
-        EXPECT_EQ(yaml::read_string((*doc)["file"]), expected) << text;
+        EXPECT_EQ(yaml::read_string(doc->child("file").value()), expected) << text;
     }
 }
 

@@ -10,7 +10,7 @@ using scenes::fade::FadeIn;
 
 template <class V>
 bool is(const scenes::SceneChange& c) {
-    return std::holds_alternative<V>(c.change);
+    return c.is<V>();
 }
 
 TEST(Fade, StartingOpacityBeforeTheFirstUpdate) {
@@ -54,7 +54,7 @@ TEST(Fade, FinishesOnlyAfterADrawPastItsTimeAndThenPops) {
         const auto change = f.next_change();
         if (fade_out) {
             ASSERT_TRUE(is<scenes::SceneChange::PopCount>(change));
-            EXPECT_EQ(std::get<scenes::SceneChange::PopCount>(change.change).count, 2u);
+            EXPECT_EQ(std::get<scenes::SceneChange::PopCount>(change.variant()).count, 2u);
         } else {
             EXPECT_TRUE(is<scenes::SceneChange::Pop>(change));
         }
