@@ -53,7 +53,7 @@ TEST(Objects, ReadsWhatWasWritten) {
     EXPECT_EQ((*images)[0].pixels.size(), 96u);
     EXPECT_EQ((*images)[0].padded_width, 32u);
     // Mask 0x00: index 0 throughout.
-    EXPECT_EQ((*images)[4].pixels, std::vector<std::size_t>(16 * 2, 0));
+    EXPECT_EQ((*images)[4].pixels, std::vector<std::uint8_t>(16 * 2, 0));
 
     auto none = objects::read_cel_file(dosfmt::write_cel(std::span<const CelPicture>{}));
     ASSERT_TRUE(none.has_value());
@@ -207,7 +207,7 @@ TEST(TextureAtlas, SideTooSmall) {
 
     auto empty = objects::build_texture_atlas({}, 16);
     ASSERT_TRUE(empty.has_value());
-    EXPECT_EQ(empty->pixels, std::vector<std::size_t>(256, 0));
+    EXPECT_EQ(empty->pixels, std::vector<std::uint8_t>(256, 0));
     EXPECT_TRUE(empty->rects.empty());
     EXPECT_TRUE(empty->image_widths.empty());
 }

@@ -40,8 +40,8 @@ constexpr std::string_view kFilesYaml = R"(objects:
     texture_size: 4
 )";
 
-dosfmt::CelPicture filled(std::uint16_t w, std::uint16_t h, std::size_t index) {
-    return {w, h, 0x0F, std::vector<std::size_t>(((w + 15u) & ~15u) * h, index)};
+dosfmt::CelPicture filled(std::uint16_t w, std::uint16_t h, std::uint8_t index) {
+    return {w, h, 0x0F, std::vector<std::uint8_t>(((w + 15u) & ~15u) * h, index)};
 }
 
 class DosLoaders : public testing::Test {
