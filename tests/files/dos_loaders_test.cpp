@@ -7,7 +7,6 @@
 #include "dosfmt/terrain.hpp"
 #include "files/collide.hpp"
 #include "files/terrain.hpp"
-#include "manager.hpp"
 #include "objects.hpp"
 #include "piv.hpp"
 #include "support/temp_dir.hpp"
@@ -99,8 +98,10 @@ TEST_F(DosLoaders, Pictures) {
          "no header\" }))"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
         auto piv = store_->get<Piv>(c.key, *ctx_);
-        ASSERT_FALSE(piv.has_value()) << c.key;
+        EXPECT_FALSE(piv.has_value()) << c.key;
+        if (piv.has_value()) continue;
         EXPECT_EQ(piv.error().debug_form(), c.debug_form) << c.key;
     }
     auto path = store_->get<Piv>(ResourceKey::path("/gravelorn/FO2.PIV"), *ctx_);
