@@ -1,5 +1,8 @@
 #include "combat/schedule.hpp"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "combat/systems/action.hpp"
 #include "combat/systems/ai.hpp"
 #include "combat/systems/animation.hpp"
@@ -13,6 +16,9 @@
 #include "combat/systems/spawn.hpp"
 #include "combat/systems/state.hpp"
 #include "combat/systems/velocity.hpp"
+#include "platform/debug_form.hpp"
+#include "platform/fatal.hpp"
+#include "platform/number.hpp"
 
 namespace combat {
 
@@ -56,6 +62,15 @@ platform::ecs::Dispatcher build_dispatcher() { return build_dispatcher(default_w
 
 platform::ecs::Dispatcher build_dispatcher(unsigned workers) { return schedule().build(workers); }
 
-unsigned default_workers() { return platform::ecs::default_workers(); }
+unsigned default_workers() {
+    const char* text = std::getenv("HARROWMEREFEN_WORKERS");
+    if (text == nullptr) return platform::ecs::logical_processors();
+    const auto workers = platform::parse_unsigned<unsigned>(text);
+    if (!workers || *workers == 0) {
+        platform::fatal("HARROWMEREFEN_WORKERS must be a whole number from 1 up, not " +
+                        platform::debug::quote(text));
+    }
+    return *workers;
+}
 
 }  // namespace combat
