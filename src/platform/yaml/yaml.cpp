@@ -17,8 +17,8 @@ struct Node::Impl {
 
 struct NodeAccess {
     static const YAML::Node& of(const Node& node) { return node.impl_->node; }
-    static Node make(YAML::Node node) {
-        return Node(std::make_shared<const Node::Impl>(Node::Impl{std::move(node)}));
+    static Node make(const YAML::Node& node) {
+        return Node(std::make_shared<const Node::Impl>(Node::Impl{node}));
     }
 };
 
@@ -43,7 +43,7 @@ std::optional<Node> Node::child(std::string_view key) const {
         if (entry.first.IsScalar() && entry.first.Scalar() == key) found.emplace(entry.second);
     }
     if (!found) return std::nullopt;
-    return NodeAccess::make(std::move(*found));
+    return NodeAccess::make(*found);
 }
 
 std::optional<Node> Node::find(std::initializer_list<std::string_view> keys) const {
