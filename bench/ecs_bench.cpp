@@ -1,6 +1,6 @@
-// One dispatch of the fight's schedule shape: 23 tiny systems with the reads and writes of the
-// combat systems, over 10 entities. What this measures is the per-step overhead of the
-// dispatcher (placement is done once; stage hand-offs, access lookups and joins per step).
+// One dispatch of a schedule of 23 tiny systems in 17 stages, each reading and writing a few of
+// 18 components and 6 resources, over 10 entities. What this measures is the per-step overhead of
+// the dispatcher (placement is done once; stage hand-offs, access lookups and joins per step).
 #include <benchmark/benchmark.h>
 
 #include <tuple>
@@ -60,68 +60,59 @@ struct Tiny<std::tuple<R...>, std::tuple<W...>> {
     }
 };
 
-using Controller = Component<0>;
-using State = Component<1>;
-using Intent = Component<2>;
-using AiState = Component<3>;
-using Position = Component<4>;
-using DaggersInventory = Component<5>;
-using Health = Component<6>;
-using SpawnPool = Component<7>;
-using MustLive = Component<8>;
-using Velocity = Component<9>;
-using WalkingState = Component<10>;
-using Body = Component<11>;
-using AnimationState = Component<12>;
-using Draw = Component<13>;
-using UnitType = Component<14>;
-using Weapon = Component<15>;
-using Collided = Component<16>;
-using RenderOrder = Component<17>;
-using CombatDone = Resource<0>;
-using Boundary = Resource<1>;
-using SpriteData = Resource<2>;
-using CollisionBoxes = Resource<3>;
-using EncounterTextures = Resource<4>;
-using DamageTables = Resource<5>;
+using C0 = Component<0>;
+using C1 = Component<1>;
+using C2 = Component<2>;
+using C3 = Component<3>;
+using C4 = Component<4>;
+using C5 = Component<5>;
+using C6 = Component<6>;
+using C7 = Component<7>;
+using C8 = Component<8>;
+using C9 = Component<9>;
+using C10 = Component<10>;
+using C11 = Component<11>;
+using C12 = Component<12>;
+using C13 = Component<13>;
+using C14 = Component<14>;
+using C15 = Component<15>;
+using C16 = Component<16>;
+using C17 = Component<17>;
+using Res0 = Resource<0>;
+using Res1 = Resource<1>;
+using Res2 = Resource<2>;
+using Res3 = Resource<3>;
+using Res4 = Resource<4>;
+using Res5 = Resource<5>;
 
 template <class... Ts>
 using L = std::tuple<Ts...>;
 
 ecs::DispatcherBuilder schedule() {
     ecs::DispatcherBuilder b;
-    b.add(Tiny<L<Controller, State>, L<Intent>>{}, "commander", {});
-    b.add(Tiny<L<Intent>, L<State>>{}, "player_direction", {"commander"});
-    b.add(Tiny<L<Controller>, L<AiState>>{}, "set_ai_target", {});
-    b.add(Tiny<L<AiState, Position, State, DaggersInventory>, L<Intent>>{}, "black_knight_ai",
-          {"set_ai_target"});
-    b.add(Tiny<L<Intent, AiState, Position>, L<State>>{}, "ai_direction", {"black_knight_ai"});
-    b.add(Tiny<L<Intent>, L<State, DaggersInventory>>{}, "action",
-          {"player_direction", "ai_direction"});
-    b.add(Tiny<L<Health>, L<State>>{}, "entity_death", {"action"});
-    b.add(Tiny<L<Health>, L<SpawnPool>>{}, "destroy_spawn_pool", {"entity_death"});
-    b.add(Tiny<L<MustLive>, L<CombatDone>>{}, "check_end_of_combat", {"destroy_spawn_pool"});
-    b.add(Tiny<L<>, L<SpawnPool>>{}, "spawn_control", {"entity_death", "destroy_spawn_pool"});
-    b.add(Tiny<L<Intent>, L<State, Velocity, WalkingState>>{}, "velocity",
-          {"player_direction", "ai_direction"});
-    b.add(Tiny<L<Body, Position>, L<Velocity>>{}, "entity_collision", {"velocity"});
-    b.add(Tiny<L<Boundary, Position, Intent>, L<Velocity>>{}, "restrict_movement_to_boundary",
-          {"velocity"});
-    b.add(Tiny<L<Velocity>, L<State, WalkingState>>{}, "confirm_velocity",
-          {"restrict_movement_to_boundary", "entity_collision"});
-    b.add(Tiny<L<Velocity>, L<Position>>{}, "movement", {"confirm_velocity"});
-    b.add(Tiny<L<WalkingState, State>, L<AnimationState, Draw>>{}, "animation", {"movement"});
-    b.add(Tiny<L<SpriteData, AnimationState, UnitType>, L<Draw, State>>{}, "update_image",
-          {"animation"});
-    b.add(Tiny<L<CollisionBoxes, EncounterTextures, Draw, Position>, L<Body, Weapon>>{},
-          "update_bounding_boxes", {"update_image"});
-    b.add(Tiny<L<EncounterTextures, Position, Body, Weapon>, L<Collided>>{}, "check_collisions",
-          {"update_bounding_boxes"});
-    b.add(Tiny<L<DamageTables, UnitType>, L<Collided, Health, State>>{}, "resolve_collisions",
-          {"check_collisions"});
-    b.add(Tiny<L<Position, SpriteData>, L<State>>{}, "state_updater", {"resolve_collisions"});
-    b.add(Tiny<L<Position>, L<RenderOrder>>{}, "sort_render_by_y_position", {"resolve_collisions"});
-    b.add(Tiny<L<Position>, L<>>{}, "out_of_bounds", {});
+    b.add(Tiny<L<C0, C1>, L<C2>>{}, "s01", {});
+    b.add(Tiny<L<C2>, L<C1>>{}, "s02", {"s01"});
+    b.add(Tiny<L<C0>, L<C3>>{}, "s03", {});
+    b.add(Tiny<L<C3, C4, C1, C5>, L<C2>>{}, "s04", {"s03"});
+    b.add(Tiny<L<C2, C3, C4>, L<C1>>{}, "s05", {"s04"});
+    b.add(Tiny<L<C2>, L<C1, C5>>{}, "s06", {"s02", "s05"});
+    b.add(Tiny<L<C6>, L<C1>>{}, "s07", {"s06"});
+    b.add(Tiny<L<C6>, L<C7>>{}, "s08", {"s07"});
+    b.add(Tiny<L<C8>, L<Res0>>{}, "s09", {"s08"});
+    b.add(Tiny<L<>, L<C7>>{}, "s10", {"s07", "s08"});
+    b.add(Tiny<L<C2>, L<C1, C9, C10>>{}, "s11", {"s02", "s05"});
+    b.add(Tiny<L<C11, C4>, L<C9>>{}, "s12", {"s11"});
+    b.add(Tiny<L<Res1, C4, C2>, L<C9>>{}, "s13", {"s11"});
+    b.add(Tiny<L<C9>, L<C1, C10>>{}, "s14", {"s13", "s12"});
+    b.add(Tiny<L<C9>, L<C4>>{}, "s15", {"s14"});
+    b.add(Tiny<L<C10, C1>, L<C12, C13>>{}, "s16", {"s15"});
+    b.add(Tiny<L<Res2, C12, C14>, L<C13, C1>>{}, "s17", {"s16"});
+    b.add(Tiny<L<Res3, Res4, C13, C4>, L<C11, C15>>{}, "s18", {"s17"});
+    b.add(Tiny<L<Res4, C4, C11, C15>, L<C16>>{}, "s19", {"s18"});
+    b.add(Tiny<L<Res5, C14>, L<C16, C6, C1>>{}, "s20", {"s19"});
+    b.add(Tiny<L<C4, Res2>, L<C1>>{}, "s21", {"s20"});
+    b.add(Tiny<L<C4>, L<C17>>{}, "s22", {"s20"});
+    b.add(Tiny<L<C4>, L<>>{}, "s23", {});
     return b;
 }
 
@@ -139,14 +130,14 @@ void Dispatch(benchmark::State& state) {
     ecs::World world;
     register_all(world, std::make_integer_sequence<int, 18>{});
     fill(world, std::make_integer_sequence<int, 18>{});
-    world.insert_resource(CombatDone{});
-    world.insert_resource(Boundary{});
-    world.insert_resource(SpriteData{});
-    world.insert_resource(CollisionBoxes{});
-    world.insert_resource(EncounterTextures{});
-    world.insert_resource(DamageTables{});
+    world.insert_resource(Res0{});
+    world.insert_resource(Res1{});
+    world.insert_resource(Res2{});
+    world.insert_resource(Res3{});
+    world.insert_resource(Res4{});
+    world.insert_resource(Res5{});
     const auto workers = static_cast<unsigned>(state.range(0));
-    auto dispatcher = workers == 0 ? schedule().build() : schedule().build(workers);
+    auto dispatcher = schedule().build(workers == 0 ? ecs::logical_processors() : workers);
     state.counters["workers"] = dispatcher.workers();
     for (auto _ : state) {
         world.maintain();
@@ -154,7 +145,7 @@ void Dispatch(benchmark::State& state) {
     }
 }
 
-// 0: the default pool (HARROWMEREFEN_WORKERS or one per logical processor); 1: serial.
+// 0: one worker per logical processor; 1: serial.
 BENCHMARK(Dispatch)
     ->Arg(0)
     ->Arg(1)

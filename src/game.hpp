@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <tl/expected.hpp>
+#include <utility>
 
 #include "controls.hpp"
+#include "platform/framework/error.hpp"
 #include "platform/framework/graphics/image.hpp"
 #include "platform/store/store.hpp"
 
@@ -15,7 +19,8 @@ namespace game {
 struct Game {
     controls::ControlState input;
     platform::store::Store store;
-    // Images made once under a key and kept, unchanged, for the rest of the run.
+    // Images made once under a key and kept, unchanged, for the rest of the run; see
+    // cached_image.
     std::map<std::string, platform::framework::graphics::Image, std::less<>> image_cache;
     std::int32_t players = 2;            // 1 to 4
     std::uint32_t start_lane = 0;        // runs on from one encounter to the next
@@ -25,6 +30,20 @@ struct Game {
     bool show_blood = true;
 
     explicit Game(platform::store::Store s) : store(std::move(s)) {}
+
+    // The image under `key`: made by make() (a tl::expected<Image, FrameworkError>) on the
+    // first request of the key and kept. A failed make() keeps nothing.
+    template <class Make>
+    tl::expected<const platform::framework::graphics::Image*, platform::framework::FrameworkError>
+    cached_image(std::string_view key, Make&& make) {
+        auto cached = image_cache.find(key);
+        if (cached == image_cache.end()) {
+            auto made = std::forward<Make>(make)();
+            if (!made) return tl::unexpected(std::move(made.error()));
+            cached = image_cache.emplace(std::string(key), std::move(*made)).first;
+        }
+        return &cached->second;
+    }
 
     // The store is rooted at the current directory; if that cannot be resolved the program
     // stops with "error creating store".

@@ -1,6 +1,8 @@
-#include "manager.hpp"
+// The module of the sprite sheets named in "/files.yaml": the second loader of TextureAtlas,
+// TextureAtlas::load_from_files_yaml, declared with the atlas in objects.hpp.
 
 #include "files/dos_loader.hpp"
+#include "objects.hpp"
 
 namespace objects {
 

@@ -6,6 +6,7 @@
 #include <bit>
 #include <climits>
 
+#include "dos_bytes.hpp"
 #include "files/dos_loader.hpp"
 #include "lz77.hpp"
 #include "planar.hpp"
@@ -19,11 +20,7 @@ namespace {
 constexpr std::size_t kFileHeaderBytes = 10;
 constexpr std::size_t kImageHeaderBytes = 10;
 
-platform::IoError corrupt(std::string what) {
-    return platform::IoError::corrupt("corrupt sprite file: " + what);
-}
-
-std::size_t be16(const std::uint8_t* p) { return (std::size_t{p[0]} << 8) | p[1]; }
+constexpr std::string_view kCorrupt = "corrupt sprite file";
 
 }  // namespace
 
@@ -34,14 +31,15 @@ unsigned plane_count(std::uint8_t plane_mask) {
 tl::expected<std::vector<CelImageHeader>, platform::IoError> read_image_headers(
     std::size_t count, std::span<const std::uint8_t> bytes) {
     if (bytes.size() / kImageHeaderBytes < count) {
-        return tl::unexpected(
-            corrupt(fmt::format("{} bytes cannot hold {} image headers", bytes.size(), count)));
+        return tl::unexpected(dos_bytes::corrupt(
+            kCorrupt, fmt::format("{} bytes cannot hold {} image headers", bytes.size(), count)));
     }
+    const dos_bytes::Reader table(bytes);
     std::vector<CelImageHeader> headers;
     headers.reserve(count);
     for (std::size_t k = 0; k < count; ++k) {
-        const std::uint8_t* h = bytes.data() + k * kImageHeaderBytes;
-        headers.push_back({be16(h + 2), be16(h + 4), be16(h + 6), h[9]});
+        const std::size_t h = k * kImageHeaderBytes;
+        headers.push_back({table.u16(h + 2), table.u16(h + 4), table.u16(h + 6), table.u8(h + 9)});
     }
     return headers;
 }
@@ -49,14 +47,15 @@ tl::expected<std::vector<CelImageHeader>, platform::IoError> read_image_headers(
 tl::expected<CelImage, platform::IoError> decode_planar_image(const CelImageHeader& header,
                                                               std::span<const std::uint8_t> body) {
     if (header.width == 0 || header.height == 0) {
-        return tl::unexpected(
-            corrupt(fmt::format("image of {} x {} pixels", header.width, header.height)));
+        return tl::unexpected(dos_bytes::corrupt(
+            kCorrupt, fmt::format("image of {} x {} pixels", header.width, header.height)));
     }
     // Bounded before multiplying, so that no product below overflows.
     if (header.width > kMaxImagePixels || header.height > kMaxImagePixels ||
         ((header.width + 15) & ~std::size_t{15}) * header.height > kMaxImagePixels) {
-        return tl::unexpected(corrupt(fmt::format("image of {} x {} pixels is larger than {}",
-                                                  header.width, header.height, kMaxImagePixels)));
+        return tl::unexpected(dos_bytes::corrupt(
+            kCorrupt, fmt::format("image of {} x {} pixels is larger than {}", header.width,
+                                  header.height, kMaxImagePixels)));
     }
     const std::size_t padded_width = (header.width + 15) & ~std::size_t{15};
     const std::size_t plane_bytes = padded_width / 8 * header.height;
@@ -65,9 +64,10 @@ tl::expected<CelImage, platform::IoError> decode_planar_image(const CelImageHead
     // without planes still needs its offset inside.
     if (header.offset > body.size() ||
         (planes != 0 && (body.size() - header.offset) / planes < plane_bytes)) {
-        return tl::unexpected(
-            corrupt(fmt::format("image planes at {} to {} lie past the body of {} bytes",
-                                header.offset, header.offset + planes * plane_bytes, body.size())));
+        return tl::unexpected(dos_bytes::corrupt(
+            kCorrupt,
+            fmt::format("image planes at {} to {} lie past the body of {} bytes", header.offset,
+                        header.offset + planes * plane_bytes, body.size())));
     }
     CelImage image;
     image.padded_width = padded_width;
@@ -81,13 +81,16 @@ tl::expected<CelImage, platform::IoError> decode_planar_image(const CelImageHead
 tl::expected<std::vector<CelImage>, platform::IoError> read_cel_file(
     std::span<const std::uint8_t> file) {
     if (file.size() < 6) {
-        return tl::unexpected(corrupt(fmt::format("file of {} bytes has no header", file.size())));
+        return tl::unexpected(dos_bytes::corrupt(
+            kCorrupt, fmt::format("file of {} bytes has no header", file.size())));
     }
-    const std::size_t count = be16(file.data());
-    const std::uint32_t compressed = static_cast<std::uint32_t>(be16(file.data() + 4));
+    const dos_bytes::Reader header(file);
+    const std::size_t count = header.u16(0);
+    const std::uint32_t compressed = header.u16(4);
     const std::size_t tables = kFileHeaderBytes + kImageHeaderBytes * count;
     if (file.size() < tables) {
-        return tl::unexpected(corrupt(
+        return tl::unexpected(dos_bytes::corrupt(
+            kCorrupt,
             fmt::format("file of {} bytes is too short for {} image headers", file.size(), count)));
     }
     auto headers =
@@ -103,7 +106,8 @@ tl::expected<std::vector<CelImage>, platform::IoError> read_cel_file(
         total += ((header.width + 15) & ~std::size_t{15}) * header.height;
     }
     if (total > kMaxImagePixels) {
-        return tl::unexpected(corrupt(
+        return tl::unexpected(dos_bytes::corrupt(
+            kCorrupt,
             fmt::format("images of {} pixels together, more than {}", total, kMaxImagePixels)));
     }
     std::vector<CelImage> images;
@@ -175,7 +179,7 @@ TextureAtlas::load_from_dos_files(platform::store::ResourceKey key, platform::st
 std::vector<std::uint8_t> TextureAtlas::to_rgba(std::span<const piv::Rgba> palette) const {
     std::vector<std::uint8_t> out(pixels.size() * 4);
     std::uint8_t* dst = out.data();
-    for (std::size_t index : pixels) {
+    for (const std::size_t index : pixels) {
         if (index >= palette.size()) {
             platform::fatal(fmt::format("Palette doesn't contain enough colours {}", index));
         }

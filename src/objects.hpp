@@ -1,6 +1,8 @@
 #pragma once
 // Sprite object files (".cel") and the texture atlases packed from them.
 //
+// A sprite has at most 8 planes, so its colour indices, and an atlas's, are bytes.
+//
 // File layout (big-endian): u16 at 0 the image count N; u16 at 4 the compressed length C;
 // N image headers of 10 bytes from offset 10; then C bytes of LZ77 stream. A header holds
 // at 2 the data offset of the image's first plane in the decompressed body, at 4 the width,
@@ -34,8 +36,8 @@ struct CelImageHeader {
 struct CelImage {
     std::size_t padded_width = 0;  // width rounded up to a multiple of 16
     std::size_t height = 0;
-    std::vector<std::size_t> pixels;  // padded_width x height colour indices, row-major
-    std::size_t width = 0;            // the true width
+    std::vector<std::uint8_t> pixels;  // padded_width x height colour indices, row-major
+    std::size_t width = 0;             // the true width
 
     friend bool operator==(const CelImage&, const CelImage&) = default;
 };
@@ -48,9 +50,9 @@ using TextureSizeTooSmall = files::TextureSizeTooSmall;
 
 class TextureAtlas {
 public:
-    std::size_t width = 0;            // the side
-    std::size_t height = 0;           // the side
-    std::vector<std::size_t> pixels;  // width x height colour indices; 0 where no image lies
+    std::size_t width = 0;             // the side
+    std::size_t height = 0;            // the side
+    std::vector<std::uint8_t> pixels;  // width x height colour indices; 0 where no image lies
     std::int32_t texture_size = 0;
     std::vector<Rect> rects;                 // per image in file order; w is the padded width
     std::vector<std::int32_t> image_widths;  // per image in file order, the true width

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "dos_bytes.hpp"
 #include "files/dos_loader.hpp"
 #include "lz77.hpp"
 #include "planar.hpp"
@@ -16,9 +17,7 @@ namespace {
 constexpr std::size_t kHeaderBytes = 6;
 constexpr std::size_t kMaxPlanes = 64;
 
-platform::IoError corrupt(std::string what) {
-    return platform::IoError::corrupt("corrupt PIV picture: " + what);
-}
+constexpr std::string_view kCorrupt = "corrupt PIV picture";
 
 Rgba word_to_rgba(std::uint16_t w) {
     return {static_cast<std::uint8_t>(((w >> 8) & 15) * 16),
@@ -36,9 +35,10 @@ Rgba word_to_rgba(std::uint16_t w) {
 std::vector<std::uint16_t> read_palette_words(std::span<const std::uint8_t> bytes,
                                               std::size_t count) {
     count = std::min(count, bytes.size() / 2);
+    const dos_bytes::Reader table(bytes);
     std::vector<std::uint16_t> words(count);
     for (std::size_t k = 0; k < count; ++k) {
-        words[k] = static_cast<std::uint16_t>(((bytes[2 * k] << 8) | bytes[2 * k + 1]) & 0x7FFF);
+        words[k] = static_cast<std::uint16_t>(table.u16(2 * k) & 0x7FFF);
     }
     return words;
 }
@@ -46,12 +46,14 @@ std::vector<std::uint16_t> read_palette_words(std::span<const std::uint8_t> byte
 tl::expected<std::vector<std::size_t>, platform::IoError> planar_to_indexed(
     std::span<const std::uint8_t> body) {
     if (body.size() % kPlaneBytes != 0) {
-        return tl::unexpected(corrupt(fmt::format(
-            "body of {} bytes is not whole planes of {} bytes", body.size(), kPlaneBytes)));
+        return tl::unexpected(dos_bytes::corrupt(
+            kCorrupt, fmt::format("body of {} bytes is not whole planes of {} bytes", body.size(),
+                                  kPlaneBytes)));
     }
     const std::size_t planes = body.size() / kPlaneBytes;
     if (planes > kMaxPlanes) {
-        return tl::unexpected(corrupt(
+        return tl::unexpected(dos_bytes::corrupt(
+            kCorrupt,
             fmt::format("{} planes, more than the {} bits of a colour index", planes, kMaxPlanes)));
     }
     std::vector<std::size_t> pixels(kPixels);
@@ -61,18 +63,21 @@ tl::expected<std::vector<std::size_t>, platform::IoError> planar_to_indexed(
 
 tl::expected<Piv, platform::IoError> Piv::read(std::span<const std::uint8_t> file) {
     if (file.size() < kHeaderBytes) {
-        return tl::unexpected(corrupt(fmt::format("file of {} bytes has no header", file.size())));
+        return tl::unexpected(dos_bytes::corrupt(
+            kCorrupt, fmt::format("file of {} bytes has no header", file.size())));
     }
-    const unsigned exponent = file[1];
+    const dos_bytes::Reader header(file);
+    const unsigned exponent = header.u8(1);
     // 2^B words must fit in the file; an exponent this large could never, and would
     // overflow the count.
     const std::size_t available = (file.size() - kHeaderBytes) / 2;
     if (exponent >= 8 * sizeof(std::size_t) - 1 || (std::size_t{1} << exponent) > available) {
-        return tl::unexpected(corrupt(fmt::format(
-            "file of {} bytes is too short for a palette of 2^{} colours", file.size(), exponent)));
+        return tl::unexpected(dos_bytes::corrupt(
+            kCorrupt, fmt::format("file of {} bytes is too short for a palette of 2^{} colours",
+                                  file.size(), exponent)));
     }
     const std::size_t colours = std::size_t{1} << exponent;
-    const std::uint16_t compressed = static_cast<std::uint16_t>((file[4] << 8) | file[5]);
+    const std::uint16_t compressed = header.u16(4);
 
     Piv piv;
     piv.raw_palette = read_palette_words(file.subspan(kHeaderBytes), colours);

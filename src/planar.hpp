@@ -22,9 +22,10 @@ inline constexpr std::array<std::uint64_t, 256> kSpread = [] {
 
 // Writes 8 * plane_bytes indices to `out` (overwriting for the first group of planes, adding
 // the higher bits for the others). `planes` consecutive planes of `plane_bytes` each start at
-// `data`; `planes` may be up to 64.
-inline void decode(const std::uint8_t* data, std::size_t plane_bytes, std::size_t planes,
-                   std::size_t* out) {
+// `data`; `planes` may be up to the bits of an Index (8 for the sprites' bytes, 64 for the
+// pictures' words).
+template <class Index>
+void decode(const std::uint8_t* data, std::size_t plane_bytes, std::size_t planes, Index* out) {
     if (planes == 0) {
         for (std::size_t i = 0; i < 8 * plane_bytes; ++i) out[i] = 0;
         return;
@@ -37,12 +38,14 @@ inline void decode(const std::uint8_t* data, std::size_t plane_bytes, std::size_
             std::uint64_t lanes = 0;
             for (std::size_t p = 0; p < in_group; ++p)
                 lanes |= kSpread[base[p * plane_bytes + b]] << p;
-            std::size_t* dst = out + 8 * b;
+            Index* dst = out + 8 * b;
             if (group == 0) {
-                for (unsigned k = 0; k < 8; ++k) dst[k] = (lanes >> (8 * k)) & 0xFF;
-            } else {
+                for (unsigned k = 0; k < 8; ++k)
+                    dst[k] = static_cast<Index>((lanes >> (8 * k)) & 0xFF);
+            } else if constexpr (sizeof(Index) > 1) {
                 for (unsigned k = 0; k < 8; ++k) {
-                    dst[k] |= static_cast<std::size_t>((lanes >> (8 * k)) & 0xFF) << group;
+                    dst[k] |=
+                        static_cast<Index>(static_cast<Index>((lanes >> (8 * k)) & 0xFF) << group);
                 }
             }
         }

@@ -15,6 +15,7 @@
 #include "platform/fatal.hpp"
 #include "platform/framework/context.hpp"
 #include "platform/framework/error.hpp"
+#include "platform/tagged.hpp"
 
 namespace scene_stack {
 
@@ -25,7 +26,7 @@ template <class World>
 class BasicScene;
 
 template <class World>
-struct BasicSceneChange {
+struct SceneChangeVariants {
     struct None {};
     struct Push {
         std::unique_ptr<BasicScene<World>> scene;
@@ -40,20 +41,33 @@ struct BasicSceneChange {
     struct PopCount {
         std::uint32_t count;
     };
-    std::variant<None, Push, PushAll, Replace, Pop, PopCount> change;
+    enum class Tag : std::uint8_t { None, Push, PushAll, Replace, Pop, PopCount };
+};
 
-    static BasicSceneChange none() { return {None{}}; }
+template <class V>
+using SceneChangeBase =
+    platform::Tagged<typename V::Tag, typename V::None, typename V::Push, typename V::PushAll,
+                     typename V::Replace, typename V::Pop, typename V::PopCount>;
+
+// What an update asks of the stack; made from a variant or by the functions below.
+template <class World>
+struct BasicSceneChange : SceneChangeVariants<World>, SceneChangeBase<SceneChangeVariants<World>> {
+    using Variants = SceneChangeVariants<World>;
+    using Base = SceneChangeBase<Variants>;
+    using Base::Base;
+
+    static BasicSceneChange none() { return typename Variants::None{}; }
     static BasicSceneChange push(std::unique_ptr<BasicScene<World>> s) {
-        return {Push{std::move(s)}};
+        return typename Variants::Push{std::move(s)};
     }
     static BasicSceneChange push_all(std::vector<std::unique_ptr<BasicScene<World>>> s) {
-        return {PushAll{std::move(s)}};
+        return typename Variants::PushAll{std::move(s)};
     }
     static BasicSceneChange replace(std::unique_ptr<BasicScene<World>> s) {
-        return {Replace{std::move(s)}};
+        return typename Variants::Replace{std::move(s)};
     }
-    static BasicSceneChange pop() { return {Pop{}}; }
-    static BasicSceneChange pop_count(std::uint32_t n) { return {PopCount{n}}; }
+    static BasicSceneChange pop() { return typename Variants::Pop{}; }
+    static BasicSceneChange pop_count(std::uint32_t n) { return typename Variants::PopCount{n}; }
 };
 
 template <class World>
@@ -136,7 +150,7 @@ private:
                     for (std::uint32_t i = 0; i < c.count; ++i) pop_one().reset();
                 }
             },
-            change.change);
+            change.variant());
     }
 
     World world_;

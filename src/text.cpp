@@ -132,18 +132,13 @@ tl::expected<graphics::SpriteBatch, Error> as_sprite_batch(const files::Text& te
         platform::fatal("error with textureatlas " + text.font + " in as_sprite_batch",
                         atlas.error());
 
-    const std::string key = text.font + std::to_string(palette_hash);
-    auto cached = game.image_cache.find(key);
-    if (cached == game.image_cache.end()) {
-        const objects::TextureAtlas& a = **atlas;
-        const std::vector<std::uint8_t> rgba = a.to_rgba(palette);
-        const auto side = static_cast<std::uint16_t>(a.width);
-        auto image = graphics::Image::from_rgba8(ctx, side, side, rgba);
-        if (!image) return tl::unexpected(Error(image.error()));
-        cached = game.image_cache.emplace(key, std::move(*image)).first;
-    }
+    const auto cached = game.cached_image(text.font + std::to_string(palette_hash), [&] {
+        const auto side = static_cast<std::uint16_t>((*atlas)->width);
+        return graphics::Image::from_rgba8(ctx, side, side, (*atlas)->to_rgba(palette));
+    });
+    if (!cached) return tl::unexpected(Error(cached.error()));
 
-    graphics::SpriteBatch batch(cached->second);
+    graphics::SpriteBatch batch(**cached);
     auto params = as_draw_params(text, ctx, game.store);
     if (!params) return tl::unexpected(Error(params.error()));
     for (const auto& p : *params) batch.add(p);

@@ -43,6 +43,7 @@ TEST(ControlState, AxisFollowsTheLastPressedKeyAndReleasesOnlyItsOwnWay) {
          {{false, true, -1}, {true, true, 1}, {true, false, 0}, {false, true, -1}}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         ControlState s;
         for (const auto& step : c.steps) {
             s.apply_effect(Axis{1, step.positive}, step.started);

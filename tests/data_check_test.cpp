@@ -62,6 +62,7 @@ TEST(DataCheck, FighterLimits) {
          "/k.ron: recovery: frame 1 carries a weapon part, only attacks may\n"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         files::AnimationMap m = sound_fighter();
         c.breakage(m);
         EXPECT_EQ(report(check_fighter("/k.ron", m, 4)), c.expected) << c.name;

@@ -50,8 +50,10 @@ TEST(Lz77, DecodesItems) {
         {"second group", 11, {0x00, 1, 2, 3, 4, 5, 6, 7, 8, 0x00, 9}, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         auto out = lz77::decompress(c.n, c.data);
-        ASSERT_TRUE(out.has_value()) << c.name << ": " << out.error().message();
+        EXPECT_TRUE(out.has_value()) << c.name << ": " << out.error().message();
+        if (!out.has_value()) continue;
         EXPECT_EQ(*out, c.expected) << c.name;
     }
 }
@@ -85,8 +87,10 @@ TEST(Lz77, Failures) {
         {"flag byte at n - 1", 1, {0x00, 0x05}, IoErrorKind::UnexpectedEof},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         auto out = lz77::decompress(c.n, c.data);
-        ASSERT_FALSE(out.has_value()) << c.name;
+        EXPECT_FALSE(out.has_value()) << c.name;
+        if (out.has_value()) continue;
         EXPECT_EQ(out.error().kind(), c.kind) << c.name << ": " << out.error().message();
     }
 }

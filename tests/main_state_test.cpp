@@ -101,6 +101,7 @@ TEST(MainState, AtMostOneUpdatePerFrameAndSurplusTimeIsDropped) {
          1.0 / 18 + 1e-9},  // one and a half 30 Hz periods are less than one at 18 Hz
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.top);
         State s = make_state(c.top);
         now = 0.0;
         timer = Timer([&] { return now; });

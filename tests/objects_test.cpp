@@ -53,7 +53,7 @@ TEST(Objects, ReadsWhatWasWritten) {
     EXPECT_EQ((*images)[0].pixels.size(), 96u);
     EXPECT_EQ((*images)[0].padded_width, 32u);
     // Mask 0x00: index 0 throughout.
-    EXPECT_EQ((*images)[4].pixels, std::vector<std::size_t>(16 * 2, 0));
+    EXPECT_EQ((*images)[4].pixels, std::vector<std::uint8_t>(16 * 2, 0));
 
     auto none = objects::read_cel_file(dosfmt::write_cel(std::span<const CelPicture>{}));
     ASSERT_TRUE(none.has_value());
@@ -113,8 +113,10 @@ TEST(Objects, CorruptFiles) {
         {"stream with a bad reference", bad_reference, IoErrorKind::InvalidData},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         auto images = objects::read_cel_file(c.file);
-        ASSERT_FALSE(images.has_value()) << c.name;
+        EXPECT_FALSE(images.has_value()) << c.name;
+        if (images.has_value()) continue;
         EXPECT_EQ(images.error().kind(), c.kind) << c.name << ": " << images.error().message();
     }
     // The boundary cases just inside.
@@ -196,8 +198,10 @@ TEST(TextureAtlas, SideTooSmall) {
         {"negative side", {}, -1},
         {"wider than the side", images_of({picture(33, 1, 0x01, 2)}), 32}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         auto atlas = objects::build_texture_atlas(c.images, c.side);
-        ASSERT_FALSE(atlas.has_value()) << c.name;
+        EXPECT_FALSE(atlas.has_value()) << c.name;
+        if (atlas.has_value()) continue;
         EXPECT_EQ(atlas.error(), objects::TextureSizeTooSmall{c.side}) << c.name;
     }
     EXPECT_EQ(objects::TextureSizeTooSmall{256}.debug_form(),
@@ -207,7 +211,7 @@ TEST(TextureAtlas, SideTooSmall) {
 
     auto empty = objects::build_texture_atlas({}, 16);
     ASSERT_TRUE(empty.has_value());
-    EXPECT_EQ(empty->pixels, std::vector<std::size_t>(256, 0));
+    EXPECT_EQ(empty->pixels, std::vector<std::uint8_t>(256, 0));
     EXPECT_TRUE(empty->rects.empty());
     EXPECT_TRUE(empty->image_widths.empty());
 }

@@ -48,13 +48,16 @@ TEST(Piv, ReadsWhatWasWritten) {
     // Plane counts: none (all zeros), 4 (16 colours), 5 (the body of 40000 bytes), and 9,
     // which runs past the first eight planes.
     for (unsigned planes : {0u, 1u, 4u, 5u, 9u}) {
+        SCOPED_TRACE(planes);
         const auto pixels = random_pixels(planes, planes);
         auto palette = grey_palette(16);
         palette[3] = 0xF123;  // the top bit is cleared on reading
         const Bytes body = dosfmt::piv_body(pixels, planes);
-        ASSERT_EQ(body.size(), planes * 8000u);
+        EXPECT_EQ(body.size(), planes * 8000u);
+        if (body.size() != planes * 8000u) continue;
         auto read = Piv::read(dosfmt::write_piv(palette, body));
-        ASSERT_TRUE(read.has_value()) << read.error().message();
+        EXPECT_TRUE(read.has_value()) << read.error().message();
+        if (!read.has_value()) continue;
         EXPECT_EQ(read->pixels, pixels) << planes << " planes";
         EXPECT_EQ(read->raw_palette[3], 0x7123);
         EXPECT_EQ(read->raw_palette.size(), 16u);
@@ -106,8 +109,10 @@ TEST(Piv, CorruptFiles) {
          IoErrorKind::InvalidData},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         auto read = Piv::read(c.file);
-        ASSERT_FALSE(read.has_value()) << c.name;
+        EXPECT_FALSE(read.has_value()) << c.name;
+        if (read.has_value()) continue;
         EXPECT_EQ(read.error().kind(), c.kind) << c.name << ": " << read.error().message();
     }
     // A palette of exactly 6 + 2n bytes with an empty body is whole.

@@ -1,13 +1,7 @@
 #include "combat/schedule.hpp"
 
-#include <sched.h>
-
-#include <algorithm>
-#include <charconv>
 #include <cstdlib>
-#include <string>
-#include <system_error>
-#include <thread>
+#include <string_view>
 
 #include "combat/systems/action.hpp"
 #include "combat/systems/ai.hpp"
@@ -22,7 +16,9 @@
 #include "combat/systems/spawn.hpp"
 #include "combat/systems/state.hpp"
 #include "combat/systems/velocity.hpp"
+#include "platform/debug_form.hpp"
 #include "platform/fatal.hpp"
+#include "platform/number.hpp"
 
 namespace combat {
 
@@ -76,29 +72,14 @@ unsigned default_workers() {
                                            : std::nullopt);
 }
 
-namespace {
-
-unsigned logical_processors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
-        return static_cast<unsigned>(CPU_COUNT(&set));
-    }
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
-}  // namespace
-
 unsigned workers_from(std::optional<std::string_view> setting) {
-    if (!setting) return logical_processors();
-    const std::string_view text = *setting;
-    unsigned n = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec != std::errc() || end != text.data() + text.size() || n == 0) {
+    if (!setting) return platform::ecs::logical_processors();
+    const auto workers = platform::parse_unsigned<unsigned>(*setting);
+    if (!workers || *workers == 0) {
         platform::fatal("HARROWMEREFEN_WORKERS must be a whole number from 1 up, not " +
-                        platform::debug::quote(text));
+                        platform::debug::quote(*setting));
     }
-    return n;
+    return *workers;
 }
 
 }  // namespace combat

@@ -4,20 +4,6 @@
 
 namespace files {
 
-tl::expected<ImageType, ron::Error> ImageType::from_name(std::string_view name) {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-        if (kNames[i] == name) return ImageType(Value(i));
-    }
-    return tl::unexpected(ron::unknown_variant(name, kNames));
-}
-
-bool ImageType::deserialize_variant(ron::Reader& r, ImageType& out) {
-    std::size_t i = 0;
-    if (!r.variant(kNames, i)) return false;
-    out = Value(i);
-    return true;
-}
-
 bool SpriteImage::deserialize(ron::Reader& r, SpriteImage& out) {
     return r.record(kShape, [&](std::size_t field) {
         switch (field) {

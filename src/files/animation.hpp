@@ -13,6 +13,7 @@
 
 #include "files/error.hpp"
 #include "platform/framework/context.hpp"
+#include "platform/named_enum.hpp"
 #include "platform/ron/reader.hpp"
 #include "platform/store/store.hpp"
 
@@ -21,21 +22,14 @@ namespace files {
 namespace ron = platform::ron;
 
 // The role of a sprite part; read by its bare variant name.
-struct ImageType {
+struct ImageType : platform::NamedEnum<ImageType> {
     enum Value : std::uint8_t { NonSolid, Collidee, Collider, Blood, BloodStain };
-    static constexpr std::array<std::string_view, 5> kNames{"NonSolid", "Collidee", "Collider",
-                                                            "Blood", "BloodStain"};
+    static constexpr platform::EnumNames<Value, 5> kNames{
+        "ImageType", {"NonSolid", "Collidee", "Collider", "Blood", "BloodStain"}};
 
     constexpr ImageType() = default;
     constexpr ImageType(Value v) : value(v) {}
     constexpr operator Value() const { return value; }
-    std::string_view name() const { return kNames[value]; }
-    std::string debug_form() const { return std::string(name()); }
-
-    static tl::expected<ImageType, ron::Error> from_name(std::string_view name);
-    static bool deserialize_variant(ron::Reader& r, ImageType& out);
-    static bool deserialize(ron::Reader& r, ImageType& out) { return deserialize_variant(r, out); }
-
     Value value = NonSolid;
 };
 

@@ -14,23 +14,24 @@ namespace files {
 namespace detail {
 template <class CollideError>
 struct CollideLoadErrorVariants {
-    using CollideHit = Wrapped<"CollideHit", CollideError>;
-    using Framework = Wrapped<"Framework", platform::framework::FrameworkError>;
-    using PathLoadNotImplemented = Unit<"PathLoadNotImplemented", "Path not implemented">;
-    using Store = Wrapped<"Store", MetadataGetError>;
+    using CollideHit = platform::tagged::Wrapped<"CollideHit", CollideError>;
+    using Framework = platform::tagged::Wrapped<"Framework", platform::framework::FrameworkError>;
+    using PathLoadNotImplemented =
+        platform::tagged::Unit<"PathLoadNotImplemented", "Path not implemented">;
+    using Store = platform::tagged::Wrapped<"Store", MetadataGetError>;
 };
 }  // namespace detail
 
 template <class CollideError>
 class BasicCollideLoadError
     : public detail::CollideLoadErrorVariants<CollideError>,
-      public detail::TaggedError<
-          typename detail::CollideLoadErrorVariants<CollideError>::CollideHit,
+      public platform::Tagged<
+          std::size_t, typename detail::CollideLoadErrorVariants<CollideError>::CollideHit,
           typename detail::CollideLoadErrorVariants<CollideError>::Framework,
           typename detail::CollideLoadErrorVariants<CollideError>::PathLoadNotImplemented,
           typename detail::CollideLoadErrorVariants<CollideError>::Store> {
-    using Base = detail::TaggedError<
-        typename detail::CollideLoadErrorVariants<CollideError>::CollideHit,
+    using Base = platform::Tagged<
+        std::size_t, typename detail::CollideLoadErrorVariants<CollideError>::CollideHit,
         typename detail::CollideLoadErrorVariants<CollideError>::Framework,
         typename detail::CollideLoadErrorVariants<CollideError>::PathLoadNotImplemented,
         typename detail::CollideLoadErrorVariants<CollideError>::Store>;

@@ -4,20 +4,6 @@
 
 namespace files {
 
-tl::expected<TerrainType, ron::Error> TerrainType::from_name(std::string_view name) {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-        if (kNames[i] == name) return TerrainType(Value(i));
-    }
-    return tl::unexpected(ron::unknown_variant(name, kNames));
-}
-
-bool TerrainType::deserialize_variant(ron::Reader& r, TerrainType& out) {
-    std::size_t i = 0;
-    if (!r.variant(kNames, i)) return false;
-    out = Value(i);
-    return true;
-}
-
 bool Terrain::deserialize(ron::Reader& r, Terrain& out) {
     return r.record(kShape, [&](std::size_t field) {
         return field == 0 ? r.read(out.file) : r.read(out.terrain);

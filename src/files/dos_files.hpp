@@ -12,6 +12,7 @@
 
 #include "files/error.hpp"
 #include "platform/framework/context.hpp"
+#include "platform/named_enum.hpp"
 #include "platform/ron/reader.hpp"
 #include "platform/store/store.hpp"
 
@@ -20,23 +21,14 @@ namespace files {
 namespace ron = platform::ron;
 
 // The terrain kind of a terrain file; read by its bare variant name.
-struct TerrainType {
+struct TerrainType : platform::NamedEnum<TerrainType> {
     enum Value : std::uint8_t { Grassland, Forest, Swampland, Wasteland };
-    static constexpr std::array<std::string_view, 4> kNames{"Grassland", "Forest", "Swampland",
-                                                            "Wasteland"};
+    static constexpr platform::EnumNames<Value, 4> kNames{
+        "TerrainType", {"Grassland", "Forest", "Swampland", "Wasteland"}};
 
     constexpr TerrainType() = default;
     constexpr TerrainType(Value v) : value(v) {}
     constexpr operator Value() const { return value; }
-    std::string_view name() const { return kNames[value]; }
-    std::string debug_form() const { return std::string(name()); }
-
-    static tl::expected<TerrainType, ron::Error> from_name(std::string_view name);
-    static bool deserialize_variant(ron::Reader& r, TerrainType& out);
-    static bool deserialize(ron::Reader& r, TerrainType& out) {
-        return deserialize_variant(r, out);
-    }
-
     Value value = Grassland;
 };
 

@@ -17,7 +17,7 @@ std::string dos_resource_path(std::string_view file) {
 }
 
 std::int32_t FilesYamlEntry::texture_size() const {
-    const auto node = yaml_child(section_, "texture_size");
+    const auto node = section_.child("texture_size");
     if (!node) platform::fatal("yaml error");
     const auto value = platform::yaml::read_plain_unsigned(
         *node, std::uint64_t(std::numeric_limits<std::int32_t>::max()));
@@ -87,7 +87,7 @@ tl::expected<FilesYamlBytes, YamlLoadError> read_files_yaml_file(
     if (key.is_path()) return tl::unexpected(YamlLoadError::PathLoadNotImplemented{});
     const auto section = (*document)->find({"objects", key.text()});
     if (!section) platform::fatal("yaml error");
-    const auto file_node = yaml_child(*section, "file");
+    const auto file_node = section->child("file");
     const auto file = file_node ? platform::yaml::read_string(*file_node) : std::nullopt;
     if (!file) platform::fatal("yaml error");
     FilesYamlEntry entry(*section, *file);

@@ -30,8 +30,6 @@
 // (YamlLoadError::Store), and stops the program with "yaml error" when the document lacks
 // objects -> name -> file as a string. The entry handed to a decoder lives while it runs.
 
-#include <yaml-cpp/yaml.h>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,9 +65,9 @@ inline const std::string& dos_file_name(const TextureAtlasFile& entry) { return 
 // A sheet's section objects -> name of "/files.yaml".
 class FilesYamlEntry {
 public:
-    FilesYamlEntry(YAML::Node section, std::string file)
+    FilesYamlEntry(platform::yaml::Node section, std::string file)
         : section_(std::move(section)), file_(std::move(file)) {}
-    const YAML::Node& section() const { return section_; }
+    const platform::yaml::Node& section() const { return section_; }
     // The `file` text, relative to "/gravelorn/".
     const std::string& file() const { return file_; }
     // `texture_size` of the section: a plain non-negative integer that fits an i32; anything
@@ -77,7 +75,7 @@ public:
     std::int32_t texture_size() const;
 
 private:
-    YAML::Node section_;
+    platform::yaml::Node section_;
     std::string file_;
 };
 

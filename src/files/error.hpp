@@ -14,12 +14,12 @@
 #include <cstdint>
 #include <string>
 
-#include "files/tagged_error.hpp"
 #include "platform/framework/error.hpp"
 #include "platform/io_error.hpp"
 #include "platform/ron/error.hpp"
 #include "platform/store/store.hpp"
-#include "platform/yaml/yaml.hpp"
+#include "platform/tagged.hpp"
+#include "platform/yaml/error.hpp"
 
 namespace files {
 
@@ -37,21 +37,22 @@ struct TextureSizeTooSmall {
 namespace detail {
 
 struct MetadataLoadErrorVariants {
-    using Framework = Wrapped<"Framework", platform::framework::FrameworkError>;
-    using Decode = Wrapped<"Decode", platform::yaml::Error>;
-    using RonDeserialize = Wrapped<"RonDeserialize", platform::ron::Error>;
-    using PathLoadNotImplemented = Unit<"PathLoadNotImplemented", "Path not implemented">;
+    using Framework = platform::tagged::Wrapped<"Framework", platform::framework::FrameworkError>;
+    using Decode = platform::tagged::Wrapped<"Decode", platform::yaml::Error>;
+    using RonDeserialize = platform::tagged::Wrapped<"RonDeserialize", platform::ron::Error>;
+    using PathLoadNotImplemented =
+        platform::tagged::Unit<"PathLoadNotImplemented", "Path not implemented">;
 };
 }  // namespace detail
 
 class MetadataLoadError
     : public detail::MetadataLoadErrorVariants,
-      public detail::TaggedError<detail::MetadataLoadErrorVariants::Framework,
-                                 detail::MetadataLoadErrorVariants::Decode,
-                                 detail::MetadataLoadErrorVariants::RonDeserialize,
-                                 detail::MetadataLoadErrorVariants::PathLoadNotImplemented> {
+      public platform::Tagged<std::size_t, detail::MetadataLoadErrorVariants::Framework,
+                              detail::MetadataLoadErrorVariants::Decode,
+                              detail::MetadataLoadErrorVariants::RonDeserialize,
+                              detail::MetadataLoadErrorVariants::PathLoadNotImplemented> {
 public:
-    using TaggedError::TaggedError;
+    using Tagged::Tagged;
 };
 
 // The error of a store request for a metadata record (`Files`, `Screen`, `YamlDocument` ...).
@@ -80,46 +81,49 @@ struct ColourSwapFailedVariant {
 
 struct LoadErrorVariants {
     using ColourSwapFailed = ColourSwapFailedVariant;
-    using Io = Wrapped<"Io", platform::IoError>;
+    using Io = platform::tagged::Wrapped<"Io", platform::IoError>;
     using TextureSizeTooSmall = TextureSizeTooSmallVariant;
-    using ScreenRon = Wrapped<"ScreenRon", MetadataGetError>;
-    using FilesRon = Wrapped<"FilesRon", MetadataGetError>;
-    using Framework = Wrapped<"Framework", platform::framework::FrameworkError>;
-    using PathLoadNotImplemented = Unit<"PathLoadNotImplemented", "Path not implemented">;
-    using NotInDosFiles = Unit<"NotInDosFiles", "File not found in dos_files.ron">;
+    using ScreenRon = platform::tagged::Wrapped<"ScreenRon", MetadataGetError>;
+    using FilesRon = platform::tagged::Wrapped<"FilesRon", MetadataGetError>;
+    using Framework = platform::tagged::Wrapped<"Framework", platform::framework::FrameworkError>;
+    using PathLoadNotImplemented =
+        platform::tagged::Unit<"PathLoadNotImplemented", "Path not implemented">;
+    using NotInDosFiles =
+        platform::tagged::Unit<"NotInDosFiles", "File not found in dos_files.ron">;
 };
 
 struct YamlLoadErrorVariants {
-    using Io = Wrapped<"Io", platform::IoError>;
-    using Framework = Wrapped<"Framework", platform::framework::FrameworkError>;
-    using Decode = Wrapped<"Decode", platform::yaml::Error>;
-    using Store = Wrapped<"Store", MetadataGetError>;
-    using PathLoadNotImplemented = Unit<"PathLoadNotImplemented", "Path not implemented">;
+    using Io = platform::tagged::Wrapped<"Io", platform::IoError>;
+    using Framework = platform::tagged::Wrapped<"Framework", platform::framework::FrameworkError>;
+    using Decode = platform::tagged::Wrapped<"Decode", platform::yaml::Error>;
+    using Store = platform::tagged::Wrapped<"Store", MetadataGetError>;
+    using PathLoadNotImplemented =
+        platform::tagged::Unit<"PathLoadNotImplemented", "Path not implemented">;
     using TextureSizeTooSmall = TextureSizeTooSmallVariant;
 };
 }  // namespace detail
 
 class LoadError
     : public detail::LoadErrorVariants,
-      public detail::TaggedError<
-          detail::LoadErrorVariants::ColourSwapFailed, detail::LoadErrorVariants::Io,
+      public platform::Tagged<
+          std::size_t, detail::LoadErrorVariants::ColourSwapFailed, detail::LoadErrorVariants::Io,
           detail::LoadErrorVariants::TextureSizeTooSmall, detail::LoadErrorVariants::ScreenRon,
           detail::LoadErrorVariants::FilesRon, detail::LoadErrorVariants::Framework,
           detail::LoadErrorVariants::PathLoadNotImplemented,
           detail::LoadErrorVariants::NotInDosFiles> {
 public:
-    using TaggedError::TaggedError;
+    using Tagged::Tagged;
 };
 
 class YamlLoadError
     : public detail::YamlLoadErrorVariants,
-      public detail::TaggedError<
-          detail::YamlLoadErrorVariants::Io, detail::YamlLoadErrorVariants::Framework,
+      public platform::Tagged<
+          std::size_t, detail::YamlLoadErrorVariants::Io, detail::YamlLoadErrorVariants::Framework,
           detail::YamlLoadErrorVariants::Decode, detail::YamlLoadErrorVariants::Store,
           detail::YamlLoadErrorVariants::PathLoadNotImplemented,
           detail::YamlLoadErrorVariants::TextureSizeTooSmall> {
 public:
-    using TaggedError::TaggedError;
+    using Tagged::Tagged;
 };
 
 }  // namespace files

@@ -1,12 +1,13 @@
 #pragma once
 // The metadata loader: one operation for every record type read from a metadata file named by
-// the key ("/menu.ron"). T provides `static tl::expected<T, DecodeError> parse_str(text)`; the
-// decoder's error becomes MetadataLoadError::RonDeserialize (ron::Error) or ::Decode
-// (yaml::Error).
+// the key ("/menu.ron"). T provides `static tl::expected<T, TextError> parse_str(text)`; the
+// decoder's error becomes the variant `Wrap`: MetadataLoadError::RonDeserialize for the
+// object-notation files, ::Decode for the YAML ones.
 //
 //   static tl::expected<Loaded<Screen>, MetadataLoadError> Screen::load(key, store, ctx) {
 //       return load_metadata<Screen>(std::move(key), ctx);
 //   }
+//   ... return load_metadata<YamlDocument, MetadataLoadError::Decode>(key, ctx);
 
 #include <string>
 #include <tl/expected.hpp>
@@ -31,14 +32,13 @@ struct MetadataText {
 tl::expected<std::string, MetadataText> read_metadata_text(const platform::store::ResourceKey& key,
                                                            platform::framework::Context& ctx);
 
-template <class T>
+template <class T, class Wrap = MetadataLoadError::RonDeserialize>
 tl::expected<platform::store::Loaded<T>, MetadataLoadError> load_metadata(
     const platform::store::ResourceKey& key, platform::framework::Context& ctx) {
     using DecodeError = typename decltype(T::parse_str(std::string_view()))::error_type;
-    static_assert(std::is_same_v<DecodeError, platform::ron::Error> ||
-                  std::is_same_v<DecodeError, platform::yaml::Error>);
-    using Wrap = std::conditional_t<std::is_same_v<DecodeError, platform::ron::Error>,
-                                    MetadataLoadError::RonDeserialize, MetadataLoadError::Decode>;
+    static_assert(std::is_same_v<DecodeError, platform::TextError>);
+    static_assert(std::is_same_v<Wrap, MetadataLoadError::RonDeserialize> ||
+                  std::is_same_v<Wrap, MetadataLoadError::Decode>);
     auto text = read_metadata_text(key, ctx);
     if (!text) {
         switch (text.error().failure) {

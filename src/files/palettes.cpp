@@ -3,45 +3,33 @@
 #include <iterator>
 
 #include "files/metadata_loader.hpp"
+#include "platform/yaml/yaml.hpp"
 
 namespace files {
 
-tl::expected<Asset, ron::Error> Asset::from_name(std::string_view name) {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-        if (kNames[i] == name) return Asset(Value(i));
-    }
-    return tl::unexpected(ron::unknown_variant(name, kNames));
-}
-
-bool Asset::deserialize_variant(ron::Reader& r, Asset& out) {
-    std::size_t i = 0;
-    if (!r.variant(kNames, i)) return false;
-    out = Value(i);
-    return true;
-}
-
 tl::expected<PaletteMap, platform::yaml::Error> PaletteMap::parse_str(std::string_view text) {
-    using platform::yaml::Error;
-    auto root = platform::yaml::load(text);
+    namespace yaml = platform::yaml;
+    auto root = yaml::load(text);
     if (!root) return tl::unexpected(std::move(root.error()));
-    if (!root->IsMap())
-        return tl::unexpected(Error::at(*root, "expected a mapping of palette names"));
+    if (!root->is_map())
+        return tl::unexpected(yaml::error_at(*root, "expected a mapping of palette names"));
     PaletteMap palettes;
-    for (const auto& entry : *root) {
-        if (!entry.first.IsScalar()) {
-            return tl::unexpected(Error::at(entry.first, "expected a palette name"));
+    for (const auto& [name, list] : root->entries()) {
+        if (!name.is_scalar()) {
+            return tl::unexpected(yaml::error_at(name, "expected a palette name"));
         }
-        if (!entry.second.IsSequence()) {
-            return tl::unexpected(Error::at(entry.second, "expected a list of colour words"));
+        if (!list.is_sequence()) {
+            return tl::unexpected(yaml::error_at(list, "expected a list of colour words"));
         }
+        const auto items = list.items();
         std::vector<std::uint16_t> words;
-        words.reserve(entry.second.size());
-        for (const auto& item : entry.second) {
-            auto word = platform::yaml::read_plain_unsigned(item, 0xFFFF);
+        words.reserve(items.size());
+        for (const auto& item : items) {
+            auto word = yaml::read_plain_unsigned(item, 0xFFFF);
             if (!word) return tl::unexpected(std::move(word.error()));
             words.push_back(std::uint16_t(*word));
         }
-        palettes.insert_or_assign(entry.first.Scalar(), std::move(words));
+        palettes.insert_or_assign(name.scalar(), std::move(words));
     }
     return palettes;
 }

@@ -16,16 +16,17 @@
 
 #include "files/error.hpp"
 #include "platform/framework/context.hpp"
+#include "platform/named_enum.hpp"
 #include "platform/ron/reader.hpp"
 #include "platform/store/store.hpp"
-#include "platform/yaml/yaml.hpp"
+#include "platform/yaml/error.hpp"
 
 namespace files {
 
 namespace ron = platform::ron;
 
 // The palette owners of "/palettes.ron"; read by bare variant name.
-struct Asset {
+struct Asset : platform::NamedEnum<Asset> {
     enum Value : std::uint8_t {
         BlueKnight,
         OrangeKnight,
@@ -43,22 +44,15 @@ struct Asset {
         Swampland,
         Wasteland,
     };
-    static constexpr std::array<std::string_view, 15> kNames{
-        "BlueKnight",       "OrangeKnight",     "RedKnight",         "GreenKnight",
-        "BlackKnight",      "BlueFlashKnight",  "OrangeFlashKnight", "RedFlashKnight",
-        "GreenFlashKnight", "BlackFlashKnight", "TroggSpear",        "Grassland",
-        "Forest",           "Swampland",        "Wasteland"};
+    static constexpr platform::EnumNames<Value, 15> kNames{
+        "Asset",
+        {"BlueKnight", "OrangeKnight", "RedKnight", "GreenKnight", "BlackKnight", "BlueFlashKnight",
+         "OrangeFlashKnight", "RedFlashKnight", "GreenFlashKnight", "BlackFlashKnight",
+         "TroggSpear", "Grassland", "Forest", "Swampland", "Wasteland"}};
 
     constexpr Asset() = default;
     constexpr Asset(Value v) : value(v) {}
     constexpr operator Value() const { return value; }
-    std::string_view name() const { return kNames[value]; }
-    std::string debug_form() const { return std::string(name()); }
-
-    static tl::expected<Asset, ron::Error> from_name(std::string_view name);
-    static bool deserialize_variant(ron::Reader& r, Asset& out);
-    static bool deserialize(ron::Reader& r, Asset& out) { return deserialize_variant(r, out); }
-
     Value value = BlueKnight;
 };
 

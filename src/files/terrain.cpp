@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "dos_bytes.hpp"
 #include "files/dos_loader.hpp"
 #include "lz77.hpp"
 #include "platform/debug_form.hpp"
@@ -18,11 +19,7 @@ constexpr std::uint8_t kEnd = 0xFF;
 constexpr std::uint8_t kSkip = 0xFE;
 constexpr std::uint8_t kOwnSheet = 3;
 
-std::uint32_t be16(const std::uint8_t* p) { return (std::uint32_t{p[0]} << 8) | p[1]; }
-
-platform::IoError corrupt(std::string what) {
-    return platform::IoError::corrupt("corrupt terrain file: " + what);
-}
+constexpr std::string_view kCorrupt = "corrupt terrain file";
 
 }  // namespace
 
@@ -38,10 +35,11 @@ std::string TerrainObject::debug_form() const {
 std::vector<std::uint32_t> read_header_values(std::size_t count,
                                               std::span<const std::uint8_t> bytes) {
     count = std::min(count, bytes.size() / kHeaderRecordBytes);
+    const dos_bytes::Reader records(bytes);
     std::vector<std::uint32_t> values;
     values.reserve(count);
     for (std::size_t k = 0; k < count; ++k)
-        values.push_back(be16(bytes.data() + k * kHeaderRecordBytes + 4));
+        values.push_back(records.u16(k * kHeaderRecordBytes + 4));
     return values;
 }
 
@@ -52,33 +50,35 @@ tl::expected<std::vector<TerrainObject>, platform::IoError> read_objects(
         if (bytes.size() - p < kObjectRecordBytes) {
             return tl::unexpected(platform::IoError::unexpected_eof());
         }
-        const std::uint8_t* r = bytes.data() + p;
-        const std::uint8_t kind = r[0];
+        const dos_bytes::Reader r(bytes.subspan(p, kObjectRecordBytes));
+        const std::uint8_t kind = r.u8(0);
         if (kind == kEnd) return objects;
         if (kind == kSkip) continue;
         objects.push_back(
-            {std::string(kind == kOwnSheet ? TERRAIN_SCENERY_SHEETS[terrain_type] : "fo2"), r[1],
-             be16(r + 2), be16(r + 4)});
+            {std::string(kind == kOwnSheet ? TERRAIN_SCENERY_SHEETS[terrain_type] : "fo2"), r.u8(1),
+             r.u16(2), r.u16(4)});
     }
 }
 
 tl::expected<TerrainFile, platform::IoError> TerrainFile::read(std::span<const std::uint8_t> file,
                                                                TerrainType terrain_type) {
     if (file.size() < 4) {
-        return tl::unexpected(corrupt(fmt::format("file of {} bytes has no length", file.size())));
+        return tl::unexpected(dos_bytes::corrupt(
+            kCorrupt, fmt::format("file of {} bytes has no length", file.size())));
     }
-    const std::uint32_t n = (be16(file.data()) << 16) | be16(file.data() + 2);
+    const std::uint32_t n = dos_bytes::Reader(file).u32(0);
     auto body = lz77::decompress(n, file.subspan(4));
     if (!body) return tl::unexpected(body.error());
     if (body->size() < 2) {
-        return tl::unexpected(
-            corrupt(fmt::format("body of {} bytes has no header count", body->size())));
+        return tl::unexpected(dos_bytes::corrupt(
+            kCorrupt, fmt::format("body of {} bytes has no header count", body->size())));
     }
-    const std::size_t count = be16(body->data());
+    const std::size_t count = dos_bytes::Reader(*body).u16(0);
     const std::size_t tables = 2 + kHeaderRecordBytes * count;
     if (body->size() < tables) {
-        return tl::unexpected(corrupt(fmt::format(
-            "body of {} bytes is too short for {} header records", body->size(), count)));
+        return tl::unexpected(dos_bytes::corrupt(
+            kCorrupt, fmt::format("body of {} bytes is too short for {} header records",
+                                  body->size(), count)));
     }
     const std::span<const std::uint8_t> all(*body);
     auto objects = read_objects(all.subspan(tables), terrain_type);

@@ -1,11 +1,8 @@
 #pragma once
 // "/files.yaml": the whole YAML document, kept unchanged and walked by key.
 
-#include <yaml-cpp/yaml.h>
-
 #include <initializer_list>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <tl/expected.hpp>
 
@@ -19,12 +16,14 @@ namespace files {
 class YamlDocument {
 public:
     YamlDocument() = default;
-    explicit YamlDocument(YAML::Node root) : root_(std::move(root)) {}
+    explicit YamlDocument(platform::yaml::Node root) : root_(std::move(root)) {}
 
-    const YAML::Node& root() const { return root_; }
+    const platform::yaml::Node& root() const { return root_; }
     // The node under the keys, one mapping level per key; nullopt when a level is not a
     // mapping or lacks the key. Of a key written twice in one mapping, the later one counts.
-    std::optional<YAML::Node> find(std::initializer_list<std::string_view> keys) const;
+    std::optional<platform::yaml::Node> find(std::initializer_list<std::string_view> keys) const {
+        return root_.find(keys);
+    }
 
     static tl::expected<YamlDocument, platform::yaml::Error> parse_str(std::string_view text);
     static tl::expected<platform::store::Loaded<YamlDocument>, MetadataLoadError> load(
@@ -32,10 +31,7 @@ public:
         platform::framework::Context& ctx);
 
 private:
-    YAML::Node root_;
+    platform::yaml::Node root_;
 };
-
-// The value under `key` in a mapping node (the later of repeated keys); nullopt otherwise.
-std::optional<YAML::Node> yaml_child(const YAML::Node& map, std::string_view key);
 
 }  // namespace files

@@ -1,6 +1,9 @@
 #pragma once
-// UTF-8 text as Unicode characters.
+// UTF-8 text as Unicode characters, and the one check of whether text is UTF-8.
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -12,10 +15,10 @@ namespace platform::utf8 {
 // if given, tells whether there was none.
 std::vector<char32_t> decode(std::string_view text, bool* valid = nullptr);
 
-inline bool is_valid(std::string_view text) {
-    bool valid = true;
-    (void)decode(text, &valid);
-    return valid;
+// Is the text well-formed UTF-8 throughout (what decode takes without a replacement)?
+bool is_valid(std::string_view text);
+inline bool is_valid(std::span<const std::uint8_t> bytes) {
+    return is_valid(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace platform::utf8

@@ -79,19 +79,16 @@ tl::expected<void, FrameworkError> Menu::draw(game::Game& game, Context& ctx) co
         auto atlas = game.store.get<objects::TextureAtlas>(
             ResourceKey(image.sheet), ctx, &objects::TextureAtlas::load_from_files_yaml);
         if (!atlas) fatal("error loading texture atlas", atlas.error());
-        const std::string key = image.sheet + std::to_string(palette_hash_);
-        auto cached = game.image_cache.find(key);
-        if (cached == game.image_cache.end()) {
+        const auto cached = game.cached_image(image.sheet + std::to_string(palette_hash_), [&] {
             const auto side = static_cast<std::uint16_t>((*atlas)->width);
-            auto made = graphics::Image::from_rgba8(ctx, side, side, (*atlas)->to_rgba(palette_));
-            if (!made) return tl::unexpected(made.error());
-            cached = game.image_cache.emplace(key, std::move(*made)).first;
-        }
+            return graphics::Image::from_rgba8(ctx, side, side, (*atlas)->to_rgba(palette_));
+        });
+        if (!cached) return tl::unexpected(cached.error());
         const graphics::DrawParam param =
             graphics::DrawParam()
                 .with_src(atlas_source(**atlas, image.image))
                 .with_dest(static_cast<float>(image.x), static_cast<float>(image.y));
-        if (auto drawn = graphics::draw(ctx, cached->second, param); !drawn) return drawn;
+        if (auto drawn = graphics::draw(ctx, **cached, param); !drawn) return drawn;
     }
     return {};
 }

@@ -88,6 +88,7 @@ std::string without_line(std::string text, const std::string& needle) {
 
 TEST(Startup, MissingPreloadsStopTheProgramBeforeTheLoop) {
     for (const char* entry : {"\"fo2\":", "\"troggsp2.cel\":"}) {
+        SCOPED_TRACE(entry);
         TempDir dir;
         const auto exe =
             program_with_edited_index(dir, [&](std::string t) { return without_line(t, entry); });

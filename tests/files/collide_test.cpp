@@ -66,8 +66,10 @@ TEST(Collide, WhichBlocksAreRead) {
         {"blank line between blocks", kBlock + "\n" + second, {"troggsp2.cel"}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         auto boxes = parse_collide_hit(c.text);
-        ASSERT_TRUE(boxes.has_value()) << c.name << ": " << boxes.error().message();
+        EXPECT_TRUE(boxes.has_value()) << c.name << ": " << boxes.error().message();
+        if (!boxes.has_value()) continue;
         std::vector<std::string> names;
         for (const auto& [name, entries] : boxes->sheets) names.push_back(name);
         EXPECT_EQ(names, c.names) << c.name;
@@ -109,8 +111,10 @@ TEST(Collide, FirstBlockFailures) {
          "Io(Error { kind: InvalidData, message: \"stream did not contain valid UTF-8\" })"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         auto boxes = parse_collide_hit(c.text);
-        ASSERT_FALSE(boxes.has_value()) << c.name;
+        EXPECT_FALSE(boxes.has_value()) << c.name;
+        if (boxes.has_value()) continue;
         EXPECT_EQ(boxes.error().debug_form(), c.debug_form) << c.name;
     }
     EXPECT_EQ(parse_collide_hit("").error().message(), "expected filename at line 1, column 1");

@@ -7,7 +7,6 @@
 #include "dosfmt/terrain.hpp"
 #include "files/collide.hpp"
 #include "files/terrain.hpp"
-#include "manager.hpp"
 #include "objects.hpp"
 #include "piv.hpp"
 #include "support/temp_dir.hpp"
@@ -40,8 +39,8 @@ constexpr std::string_view kFilesYaml = R"(objects:
     texture_size: 4
 )";
 
-dosfmt::CelPicture filled(std::uint16_t w, std::uint16_t h, std::size_t index) {
-    return {w, h, 0x0F, std::vector<std::size_t>(((w + 15u) & ~15u) * h, index)};
+dosfmt::CelPicture filled(std::uint16_t w, std::uint16_t h, std::uint8_t index) {
+    return {w, h, 0x0F, std::vector<std::uint8_t>(((w + 15u) & ~15u) * h, index)};
 }
 
 class DosLoaders : public testing::Test {
@@ -99,8 +98,10 @@ TEST_F(DosLoaders, Pictures) {
          "no header\" }))"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
         auto piv = store_->get<Piv>(c.key, *ctx_);
-        ASSERT_FALSE(piv.has_value()) << c.key;
+        EXPECT_FALSE(piv.has_value()) << c.key;
+        if (piv.has_value()) continue;
         EXPECT_EQ(piv.error().debug_form(), c.debug_form) << c.key;
     }
     auto path = store_->get<Piv>(ResourceKey::path("/gravelorn/FO2.PIV"), *ctx_);

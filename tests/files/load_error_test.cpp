@@ -24,6 +24,7 @@ struct Expected {
 template <class E>
 void check(const std::vector<std::pair<E, Expected>>& cases) {
     for (const auto& [error, expected] : cases) {
+        SCOPED_TRACE(expected.debug_form);
         EXPECT_EQ(error.index(), expected.index) << expected.debug_form;
         EXPECT_EQ(error.message(), expected.message);
         EXPECT_EQ(error.debug_form(), expected.debug_form);

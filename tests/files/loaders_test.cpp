@@ -189,7 +189,7 @@ TEST_F(LoaderTest, MetadataLoadersDecodeTheFileNamedByTheKey) {
               (std::vector<std::uint16_t>{0, 0xfff}));
     const auto yaml = store.get<YamlDocument>("/files.yaml", *ctx);
     ASSERT_TRUE(yaml);
-    EXPECT_EQ((*yaml)->find({"objects", "menu.cel", "file"})->Scalar(), "MENU.CEL");
+    EXPECT_EQ((*yaml)->find({"objects", "menu.cel", "file"})->scalar(), "MENU.CEL");
     EXPECT_FALSE((*yaml)->find({"objects", "nope"}));
 }
 
@@ -211,8 +211,10 @@ TEST_F(LoaderTest, MetadataLoaderFailures) {
     EXPECT_EQ(missing.error().debug_form(), R"(Framework(ResourceNotFound("/menu.ron")))");
 
     for (const char* key : {"/bad.ron", "/latin1.ron"}) {
+        SCOPED_TRACE(key);
         const auto bad = Screen::load(key, store, *ctx);
-        ASSERT_FALSE(bad);
+        EXPECT_FALSE(bad);
+        if (bad) continue;
         EXPECT_TRUE(bad.error().is<MetadataLoadError::RonDeserialize>())
             << bad.error().debug_form();
     }
@@ -322,10 +324,13 @@ TEST_F(LoaderTest, DosFileFrameFailures) {
 TEST_F(LoaderTest, WithoutDosFilesEveryDosLoadFailsWithFilesRon) {
     remove("dos_files.ron");
     for (const ResourceKey& key : {ResourceKey("fo2"), ResourceKey::path("/gravelorn/FO2.PIV")}) {
+        SCOPED_TRACE(key.text());
         const auto result = scene(key);
-        ASSERT_FALSE(result);
+        EXPECT_FALSE(result);
+        if (result) continue;
         const auto* files_ron = result.error().loader_error()->get_if<LoadError::FilesRon>();
-        ASSERT_NE(files_ron, nullptr) << result.error().debug_form();
+        EXPECT_NE(files_ron, nullptr) << result.error().debug_form();
+        if (files_ron == nullptr) continue;
         EXPECT_EQ(files_ron->error.debug_form(),
                   R"(Loader(Framework(ResourceNotFound("/dos_files.ron"))))");
     }

@@ -44,10 +44,12 @@ TEST(PaletteYaml, ColourWordsArePlainIntegersUpTo65535) {
         {"{a: 1}", std::nullopt},
     };
     for (const auto& [word, value] : words) {
+        SCOPED_TRACE(word);
         const std::string text = "default: [" + word + "]\nblock:\n  - " + word + "\n";
         const auto palettes = PaletteMap::parse_str(text);
         if (value) {
-            ASSERT_TRUE(palettes) << word << ": " << palettes.error().message();
+            EXPECT_TRUE(palettes) << word << ": " << palettes.error().message();
+            if (!palettes) continue;
             EXPECT_EQ(palettes->at("default"), std::vector<std::uint16_t>{*value}) << word;
             EXPECT_EQ(palettes->at("block"), std::vector<std::uint16_t>{*value}) << word;
         } else {

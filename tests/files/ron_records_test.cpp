@@ -26,6 +26,7 @@ struct Case {
 template <class T>
 void check(const std::vector<Case>& cases) {
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         const auto result = T::parse_str(c.text);
         if (c.error.empty()) {
             EXPECT_TRUE(result.has_value()) << c.text << "\n-> " << result.error().message();
@@ -223,8 +224,10 @@ TEST(RonRecords, EnumerationsByExactBareName) {
                R"()}, objects: {}, collide: ""))";
     };
     for (std::size_t i = 0; i < TerrainType::kNames.size(); ++i) {
+        SCOPED_TRACE(std::string(TerrainType::kNames[i]));
         const auto files = Files::parse_str(terrain(std::string(TerrainType::kNames[i])));
-        ASSERT_TRUE(files);
+        EXPECT_TRUE(files);
+        if (!files) continue;
         EXPECT_EQ(std::size_t(files->terrain.at("x").terrain), i);
     }
     check<Files>({

@@ -34,10 +34,13 @@ TEST(Terrain, OwnSheetByTerrainType) {
         {TerrainType::Wasteland, "wa1"}};
     const std::vector<TerrainRecord> objects = {{3, 4, 1, 2}};
     for (const auto& [type, sheet] : cases) {
+        SCOPED_TRACE(std::string(type.name()));
         auto terrain = TerrainFile::read(dosfmt::write_terrain({}, objects), type);
-        ASSERT_TRUE(terrain.has_value());
+        EXPECT_TRUE(terrain.has_value());
+        if (!terrain.has_value()) continue;
         EXPECT_TRUE(terrain->header_values.empty());
-        ASSERT_EQ(terrain->objects.size(), 1u);
+        EXPECT_EQ(terrain->objects.size(), 1u);
+        if (terrain->objects.size() != 1u) continue;
         EXPECT_EQ(terrain->objects[0].sheet_name, sheet) << type.name();
     }
 }
@@ -80,8 +83,10 @@ TEST(Terrain, CorruptFiles) {
         {"stream with a bad reference", {0, 0, 0, 3, 0x80, 0x00, 0x01}, IoErrorKind::InvalidData},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         auto terrain = TerrainFile::read(c.file, TerrainType::Grassland);
-        ASSERT_FALSE(terrain.has_value()) << c.name;
+        EXPECT_FALSE(terrain.has_value()) << c.name;
+        if (terrain.has_value()) continue;
         EXPECT_EQ(terrain.error().kind(), c.kind) << c.name << ": " << terrain.error().message();
     }
 }

@@ -82,8 +82,10 @@ TEST(Filesystem, AMissingFileIsNotFoundAndTheErrorNamesThePath) {
     Filesystem fsys;
     fsys.add_root(a.path());
     for (const char* path : {"/gravelorn/missing.cel", "/sub", "/"}) {
+        SCOPED_TRACE(path);
         auto r = fsys.read(path);
-        ASSERT_FALSE(r) << path;
+        EXPECT_FALSE(r) << path;
+        if (r) continue;
         EXPECT_EQ(r.error(), FrameworkError::not_found(path));
         EXPECT_EQ(r.error().message(), std::string("Resource not found: ") + path);
     }
@@ -178,8 +180,10 @@ TEST(Filesystem, PathsThatCouldLeaveTheRootAreRefused) {
         {"/out_file", "leads out"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         auto r = fsys.read(c.path);
-        ASSERT_FALSE(r) << c.path;
+        EXPECT_FALSE(r) << c.path;
+        if (r) continue;
         EXPECT_EQ(r.error().kind(), FrameworkError::Kind::Filesystem) << c.path;
         EXPECT_NE(r.error().text().find(c.why), std::string::npos) << r.error().text();
         if (c.path.find('\0') == std::string::npos) {

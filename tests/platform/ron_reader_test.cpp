@@ -22,9 +22,11 @@ struct Case {
 template <class T>
 void check_cases(const std::vector<Case<T>>& cases) {
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         const auto result = ron::parse_text<T>(c.text);
         if (c.value) {
-            ASSERT_TRUE(result.has_value()) << c.text << ": " << result.error().message();
+            EXPECT_TRUE(result.has_value()) << c.text << ": " << result.error().message();
+            if (!result.has_value()) continue;
             EXPECT_EQ(*result, *c.value) << c.text;
         } else {
             EXPECT_FALSE(result.has_value()) << c.text << " should fail";

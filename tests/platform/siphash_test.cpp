@@ -62,6 +62,7 @@ TEST(SipHash, KnownValues) {
         {kSip13, kK0, kK1, 63, 0x9d199062b7bbb3a8ULL},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
         const auto m = counting(c.length);
         EXPECT_EQ(platform::siphash::hash(m, c.k0, c.k1, c.rounds), c.expected)
             << "SipHash-" << c.rounds.compression << "-" << c.rounds.finalization << " length "
@@ -76,12 +77,13 @@ TEST(SipHash, StreamingInPiecesEqualsOneShot) {
     const auto m = counting(63);
     const std::span<const std::uint8_t> all(m);
     for (const Rounds rounds : {kSip13, kSip24}) {
+        SCOPED_TRACE(rounds.compression);
         const auto whole = platform::siphash::hash(m, kK0, kK1, rounds);
         for (std::size_t a = 0; a <= m.size(); ++a) {
             for (std::size_t b = a; b <= m.size(); b += 5) {
                 Hasher h(kK0, kK1, rounds);
                 h.write(all.first(a)).write(all.subspan(a, b - a)).write(all.subspan(b));
-                ASSERT_EQ(h.finish(), whole) << a << " " << b;
+                EXPECT_EQ(h.finish(), whole) << a << " " << b;
             }
         }
     }

@@ -22,6 +22,7 @@ TEST(Utf8, DecodesWellFormedTextAndReplacesEachBrokenSequence) {
         {"\xFF", U"\uFFFD"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         bool valid = false;
         const auto got = platform::utf8::decode(c.text, &valid);
         EXPECT_EQ(std::u32string(got.begin(), got.end()), c.chars) << c.text;

@@ -24,9 +24,11 @@ TEST(Yaml, StringsAreQuotedScalarsOrPlainScalarsOfNoOtherType) {
         {"!!str 12", "12"},       {"!!int 12", std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
         const auto doc = yaml::load("file: " + text + "\n");
-        ASSERT_TRUE(doc) << text;
-        EXPECT_EQ(yaml::read_string((*doc)["file"]), expected) << text;
+        EXPECT_TRUE(doc) << text;
+        if (!doc) continue;
+        EXPECT_EQ(yaml::read_string(doc->child("file").value()), expected) << text;
     }
 }
 

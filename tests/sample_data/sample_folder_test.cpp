@@ -55,8 +55,10 @@ TEST_F(SampleFolder, EveryFileLoadsUnderTheNamesTheGameAsksFor) {
 
     std::set<files::TerrainType::Value> types;
     for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE(n);
         const auto t = get<files::terrain::TerrainFile>("wa" + std::to_string(n) + ".t");
-        ASSERT_TRUE(t);
+        EXPECT_TRUE(t);
+        if (!t) continue;
         EXPECT_FALSE(t->header_values.empty());
         types.insert(t->terrain_type);
         for (const files::terrain::TerrainObject& o : t->objects)
@@ -69,10 +71,13 @@ TEST_F(SampleFolder, EveryFileLoadsUnderTheNamesTheGameAsksFor) {
     std::set<std::string> sheets{"troggsp2.cel", "bold.f", "small.f", menu->cursor.sheet};
     for (const files::MenuImage& img : menu->images) sheets.insert(img.sheet);
     for (const std::string kind : {"knight", "dagger"}) {
-        ASSERT_TRUE(entities->contains(kind)) << kind;
+        SCOPED_TRACE(kind);
+        EXPECT_TRUE(entities->contains(kind)) << kind;
+        if (!entities->contains(kind)) continue;
         EXPECT_EQ(entities->at(kind), "/" + kind + ".ron");
         const auto anims = get<files::AnimationMap>(entities->at(kind));
-        ASSERT_TRUE(anims);
+        EXPECT_TRUE(anims);
+        if (!anims) continue;
         for (const auto& [name, a] : *anims)
             for (const files::Frame& f : a.frames)
                 for (const files::SpriteImage& img : f.images) sheets.insert(img.sheet);
@@ -92,9 +97,11 @@ TEST_F(SampleFolder, EveryFileLoadsUnderTheNamesTheGameAsksFor) {
     // reads every sheet through "/files.yaml" builds the same atlases.
     auto yaml_store = *platform::store::Store::create(dir_->path());
     for (const std::string& name : sheets) {
+        SCOPED_TRACE(name);
         auto got = yaml_store.get<objects::TextureAtlas>(
             ResourceKey::logical(name), *ctx_, &objects::TextureAtlas::load_from_files_yaml);
-        ASSERT_TRUE(got) << name << ": " << got.error().debug_form();
+        EXPECT_TRUE(got) << name << ": " << got.error().debug_form();
+        if (!got) continue;
         EXPECT_TRUE(**got == *atlas(name)) << name;
     }
 
@@ -125,8 +132,10 @@ TEST_F(SampleFolder, RespectsEveryDataLimit) {
 
     std::map<std::string, std::size_t, std::less<>> counts;
     for (const auto& [name, entry] : files->objects) {
+        SCOPED_TRACE(name);
         const auto a = atlas(name);
-        ASSERT_TRUE(a);
+        EXPECT_TRUE(a);
+        if (!a) continue;
         counts[name] = a->rects.size();
         // Units and fonts are drawn through 16-colour palettes (the menu's has 32).
         add(check_colours(name, *a, 16));
@@ -152,17 +161,22 @@ TEST_F(SampleFolder, EveryBladeStrikesAndEveryMenuTextLaysOut) {
     const auto collide = get<files::collide::CollisionBoxes>("collide");
     ASSERT_TRUE(collide);
     for (const std::string file : {"/knight.ron", "/dagger.ron"}) {
+        SCOPED_TRACE(file);
         const auto anims = get<files::AnimationMap>(file);
-        ASSERT_TRUE(anims);
+        EXPECT_TRUE(anims);
+        if (!anims) continue;
         for (const auto& [name, a] : *anims)
             for (const files::Frame& f : a.frames)
                 for (const files::SpriteImage& img : f.images) {
                     if (img.image_type != files::ImageType::Collider) continue;
                     const auto sheet = collide->sheets.find(img.sheet);
-                    ASSERT_NE(sheet, collide->sheets.end()) << img.sheet;
-                    ASSERT_LT(img.image, sheet->second.size()) << name;
+                    EXPECT_NE(sheet, collide->sheets.end()) << img.sheet;
+                    if (sheet == collide->sheets.end()) continue;
+                    EXPECT_LT(img.image, sheet->second.size()) << name;
+                    if (img.image >= sheet->second.size()) continue;
                     const auto& entry = sheet->second[img.image];
-                    ASSERT_TRUE(entry) << name << " image " << img.image;
+                    EXPECT_TRUE(entry) << name << " image " << img.image;
+                    if (!entry) continue;
                     EXPECT_FALSE(entry->points.empty()) << name;
                 }
     }
@@ -170,10 +184,13 @@ TEST_F(SampleFolder, EveryBladeStrikesAndEveryMenuTextLaysOut) {
     const auto menu = get<files::Screen>("/menu.ron");
     ASSERT_TRUE(menu);
     for (const files::Text& t : menu->text) {
+        SCOPED_TRACE(t.string);
         const auto font = atlas(t.font);
-        ASSERT_TRUE(font);
+        EXPECT_TRUE(font);
+        if (!font) continue;
         const auto laid = text::layout(t, *font);
-        ASSERT_TRUE(laid) << t.string << ": " << laid.error().debug_form();
+        EXPECT_TRUE(laid) << t.string << ": " << laid.error().debug_form();
+        if (!laid) continue;
         EXPECT_EQ(laid->size(), t.string.size());
     }
 }

@@ -78,6 +78,7 @@ TEST_F(Strikes, EveryBladeAttackReachesAKnightAtBlockingDistance) {
     const Box attacker = body(idle, 100, 100, 1, &part);
     // The back swing strikes behind the attacker, every other attack in front of it.
     for (const char* name : {"swing", "thrust", "chop", "up_thrust", "back_swing"}) {
+        SCOPED_TRACE(name);
         const bool behind = std::string(name) == "back_swing";
         // Walking stops when the next step would enter the other body: a gap of 0 to 4 pixels
         // remains between the body rectangles.

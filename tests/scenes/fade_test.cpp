@@ -10,7 +10,7 @@ using scenes::fade::FadeIn;
 
 template <class V>
 bool is(const scenes::SceneChange& c) {
-    return std::holds_alternative<V>(c.change);
+    return c.is<V>();
 }
 
 TEST(Fade, StartingOpacityBeforeTheFirstUpdate) {
@@ -32,6 +32,7 @@ TEST(Fade, OpacityFollowsTheClockRestartedAtTheFirstDrawAfterUpdate) {
         {true, 0.0, 0.0f},  {true, 0.137, 0.5f},  {true, 0.274, 1.0f},  {true, 0.411, 1.5f},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.since_restart);
         FadeIn f(c.fade_out);
         EXPECT_TRUE(is<scenes::SceneChange::None>(f.next_change()));
         EXPECT_EQ(f.before_draw(10.0), c.fade_out ? 0.0f : 1.0f);  // the restart: t = 0
@@ -42,6 +43,7 @@ TEST(Fade, OpacityFollowsTheClockRestartedAtTheFirstDrawAfterUpdate) {
 
 TEST(Fade, FinishesOnlyAfterADrawPastItsTimeAndThenPops) {
     for (bool fade_out : {false, true}) {
+        SCOPED_TRACE(fade_out);
         FadeIn f(fade_out);
         f.next_change();
         f.before_draw(1.0);
@@ -53,8 +55,9 @@ TEST(Fade, FinishesOnlyAfterADrawPastItsTimeAndThenPops) {
         EXPECT_TRUE(f.finished());
         const auto change = f.next_change();
         if (fade_out) {
-            ASSERT_TRUE(is<scenes::SceneChange::PopCount>(change));
-            EXPECT_EQ(std::get<scenes::SceneChange::PopCount>(change.change).count, 2u);
+            EXPECT_TRUE(is<scenes::SceneChange::PopCount>(change));
+            if (!is<scenes::SceneChange::PopCount>(change)) continue;
+            EXPECT_EQ(std::get<scenes::SceneChange::PopCount>(change.variant()).count, 2u);
         } else {
             EXPECT_TRUE(is<scenes::SceneChange::Pop>(change));
         }

@@ -60,6 +60,7 @@ TEST_F(MainMenuInput, PlayerCountWrapsBothWays) {
                           {3, keys::Left, 2},  {2, keys::Space, 4}, {4, keys::Space, 2},
                           {1, keys::Space, 3}, {3, keys::Space, 1}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
         game().players = c.from;
         tap(c.key);
         EXPECT_EQ(game().players, c.to) << c.from;

@@ -19,7 +19,7 @@ struct CelPicture {
     std::uint16_t height = 0;
     std::uint8_t plane_mask = 0x0F;
     // Rounded-up width x height indices, padding columns included.
-    std::vector<std::size_t> pixels;
+    std::vector<std::uint8_t> pixels;
 };
 
 // The planes of one picture as the file holds them: rows padded to 16-bit words, one plane

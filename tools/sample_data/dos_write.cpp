@@ -31,9 +31,10 @@ std::vector<std::uint8_t> cel_file(const Sheet& s) {
     std::vector<dosfmt::CelPicture> pictures;
     for (const SheetImage& si : s.images) {
         const int padded = (si.image.width() + 15) & ~15;
+        const std::vector<std::size_t> wide = indices(si.image, padded);
         pictures.push_back({static_cast<std::uint16_t>(si.image.width()),
                             static_cast<std::uint16_t>(si.image.height()), 0x0F,
-                            indices(si.image, padded)});
+                            std::vector<std::uint8_t>(wide.begin(), wide.end())});
     }
     return dosfmt::write_cel(pictures);
 }

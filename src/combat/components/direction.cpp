@@ -4,28 +4,6 @@
 
 namespace combat::components::direction {
 
-std::string XAxis::debug_form() const {
-    switch (value) {
-        case Left:
-            return "Left";
-        case Centre:
-            return "Centre";
-        default:
-            return "Right";
-    }
-}
-
-std::string YAxis::debug_form() const {
-    switch (value) {
-        case Up:
-            return "Up";
-        case Centre:
-            return "Centre";
-        default:
-            return "Down";
-    }
-}
-
 XAxis facing_to_x_axis(std::int8_t facing) {
     switch (facing) {
         case -1:

@@ -7,28 +7,32 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/named_enum.hpp"
+
 namespace combat::components::direction {
 
-struct XAxis {
+// Debug forms: "Left" for -1, "Centre" for 0, "Right" for anything else.
+struct XAxis : platform::NamedEnum<XAxis> {
     enum Value : std::int8_t { Left = -1, Centre = 0, Right = 1 };
+    static constexpr platform::EnumNames<Value, 3> kNames{
+        "XAxis", {"Left", "Centre", "Right"}, Left, Right};
 
     constexpr XAxis() = default;
     constexpr XAxis(Value v) : value(v) {}
     constexpr operator Value() const { return value; }
-    // "Left" for -1, "Centre" for 0, "Right" for anything else.
-    std::string debug_form() const;
 
     Value value = Centre;
 };
 
-struct YAxis {
+// Debug forms: "Up" for -1, "Centre" for 0, "Down" for anything else.
+struct YAxis : platform::NamedEnum<YAxis> {
     enum Value : std::int8_t { Up = -1, Centre = 0, Down = 1 };
+    static constexpr platform::EnumNames<Value, 3> kNames{
+        "YAxis", {"Up", "Centre", "Down"}, Up, Down};
 
     constexpr YAxis() = default;
     constexpr YAxis(Value v) : value(v) {}
     constexpr operator Value() const { return value; }
-    // "Up" for -1, "Centre" for 0, "Down" for anything else.
-    std::string debug_form() const;
 
     Value value = Centre;
 };

@@ -9,6 +9,7 @@
 
 #include "combat/components/direction.hpp"
 #include "combat/components/state.hpp"
+#include "platform/tagged.hpp"
 
 namespace combat::components::intent {
 
@@ -17,7 +18,7 @@ using direction::YAxis;
 using state::AttackType;
 using state::DefendType;
 
-class Intent {
+class IntentVariants {
 public:
     struct Idle {
         friend bool operator==(Idle, Idle) = default;
@@ -36,34 +37,20 @@ public:
         friend bool operator==(Defend, Defend) = default;
     };
 
-    using Variant = std::variant<Idle, Move, Attack, Defend>;
-
     enum class Tag : std::uint8_t { Idle, Move, Attack, Defend };
 
-    template <class V>
-    static constexpr bool is_variant_v =
-        std::is_constructible_v<Variant, V> && !std::is_same_v<std::remove_cvref_t<V>, Intent>;
+    friend bool operator==(const IntentVariants&, const IntentVariants&) = default;
+};
 
-    Intent() = default;  // Idle
-    template <class V>
-    requires is_variant_v<V> Intent(V&& v) : value_(std::forward<V>(v)) {}
-
-    Tag tag() const { return static_cast<Tag>(value_.index()); }
-    template <class V>
-    bool is() const {
-        return std::holds_alternative<V>(value_);
-    }
-    // The payload when the intent is of variant V, else null.
-    template <class V>
-    const V* get_if() const {
-        return std::get_if<V>(&value_);
-    }
-    const Variant& variant() const { return value_; }
+// Made Idle; tag(), is<V>(), get_if<V>() and variant() as platform::Tagged.
+class Intent
+    : public IntentVariants,
+      public platform::Tagged<IntentVariants::Tag, IntentVariants::Idle, IntentVariants::Move,
+                              IntentVariants::Attack, IntentVariants::Defend> {
+public:
+    using Tagged::Tagged;
 
     friend bool operator==(const Intent&, const Intent&) = default;
-
-private:
-    Variant value_;
 };
 
 }  // namespace combat::components::intent

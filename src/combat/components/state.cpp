@@ -1,25 +1,11 @@
 #include "combat/components/state.hpp"
 
-#include <array>
-#include <string_view>
-
 #include "platform/debug_form.hpp"
 #include "platform/siphash.hpp"
 
 namespace combat::components::state {
 
 namespace debug = platform::debug;
-
-std::string AttackType::debug_form() const {
-    static constexpr std::array<std::string_view, 6> kNames{"BackSwing",   "Chop",   "Swing",
-                                                            "ThrowDagger", "Thrust", "UpThrust"};
-    if (value < kNames.size()) return std::string(kNames[value]);
-    return "AttackType(" + std::to_string(value) + ")";
-}
-
-std::string DefendType::debug_form() const { return value == Dodge ? "Dodge" : "Block"; }
-
-std::string HitType::debug_form() const { return value == Sliced ? "Sliced" : "Chopped"; }
 
 std::string Action::Move::debug_form() const {
     return debug::Struct("Move").field("x", x).field("y", y).str();
@@ -47,10 +33,6 @@ std::uint64_t Action::hash() const {
         h.write(death->animation);
     }
     return h.finish();
-}
-
-std::string Action::debug_form() const {
-    return std::visit([](const auto& v) { return v.debug_form(); }, value_);
 }
 
 }  // namespace combat::components::state

@@ -17,48 +17,54 @@
 #include <variant>
 
 #include "combat/components/direction.hpp"
+#include "platform/named_enum.hpp"
+#include "platform/tagged.hpp"
 
 namespace combat::components::state {
 
 using direction::XAxis;
 using direction::YAxis;
 
-struct AttackType {
+// Debug forms: the name, "AttackType(7)" for a byte without one.
+struct AttackType : platform::NamedEnum<AttackType> {
     enum Value : std::uint8_t { BackSwing, Chop, Swing, ThrowDagger, Thrust, UpThrust };
+    static constexpr platform::EnumNames<Value, 6> kNames{
+        "AttackType", {"BackSwing", "Chop", "Swing", "ThrowDagger", "Thrust", "UpThrust"}};
 
     constexpr AttackType() = default;
     constexpr AttackType(Value v) : value(v) {}
     constexpr operator Value() const { return value; }
-    std::string debug_form() const;
 
     Value value = BackSwing;
 };
 
-struct DefendType {
+// Debug forms: "Dodge" for 1, "Block" otherwise.
+struct DefendType : platform::NamedEnum<DefendType> {
     enum Value : std::uint8_t { Block, Dodge };
+    static constexpr platform::EnumNames<Value, 2> kNames{
+        "DefendType", {"Block", "Dodge"}, Block, Block};
 
     constexpr DefendType() = default;
     constexpr DefendType(Value v) : value(v) {}
     constexpr operator Value() const { return value; }
-    // "Dodge" for 1, "Block" otherwise.
-    std::string debug_form() const;
 
     Value value = Block;
 };
 
-struct HitType {
+// Debug forms: "Sliced" for 1, "Chopped" otherwise.
+struct HitType : platform::NamedEnum<HitType> {
     enum Value : std::uint8_t { Chopped, Sliced };
+    static constexpr platform::EnumNames<Value, 2> kNames{
+        "HitType", {"Chopped", "Sliced"}, Chopped, Chopped};
 
     constexpr HitType() = default;
     constexpr HitType(Value v) : value(v) {}
     constexpr operator Value() const { return value; }
-    // "Sliced" for 1, "Chopped" otherwise.
-    std::string debug_form() const;
 
     Value value = Chopped;
 };
 
-class Action {
+class ActionVariants {
 public:
     // The variants, in tag order. Each converts to an Action:
     //   State{.action = Action::Attack{AttackType::Swing}}
@@ -105,9 +111,6 @@ public:
         std::string debug_form() const { return "Entrance"; }
     };
 
-    using Variant =
-        std::variant<Idle, Move, Attack, AttackRecovery, Defend, Hit, Death, Dead, Entrance>;
-
     enum class Tag : std::uint8_t {
         Idle,
         Move,
@@ -120,34 +123,23 @@ public:
         Entrance,
     };
 
-    template <class V>
-    static constexpr bool is_variant_v =
-        std::is_constructible_v<Variant, V> && !std::is_same_v<std::remove_cvref_t<V>, Action>;
+    friend bool operator==(const ActionVariants&, const ActionVariants&) = default;
+};
 
-    Action() = default;  // Idle
-    template <class V>
-    requires is_variant_v<V> Action(V&& v) : value_(std::forward<V>(v)) {}
-
-    Tag tag() const { return static_cast<Tag>(value_.index()); }
-    template <class V>
-    bool is() const {
-        return std::holds_alternative<V>(value_);
-    }
-    // The payload when the action is of variant V, else null.
-    template <class V>
-    const V* get_if() const {
-        return std::get_if<V>(&value_);
-    }
-    const Variant& variant() const { return value_; }
+// Made Idle; tag(), is<V>(), get_if<V>(), variant() and debug_form() as platform::Tagged.
+class Action
+    : public ActionVariants,
+      public platform::Tagged<ActionVariants::Tag, ActionVariants::Idle, ActionVariants::Move,
+                              ActionVariants::Attack, ActionVariants::AttackRecovery,
+                              ActionVariants::Defend, ActionVariants::Hit, ActionVariants::Death,
+                              ActionVariants::Dead, ActionVariants::Entrance> {
+public:
+    using Tagged::Tagged;
 
     friend bool operator==(const Action&, const Action&) = default;
     // Feeds the tag, then the payload: the two axes of Move as signed bytes, the payload
     // byte of Attack, Defend and Hit, the text of Death.
     std::uint64_t hash() const;
-    std::string debug_form() const;
-
-private:
-    Variant value_;
 };
 
 struct State {

@@ -4,8 +4,6 @@
 #include <oneapi/tbb/task_group.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cstdlib>
 #include <string>
 
 #include "platform/fatal.hpp"
@@ -78,17 +76,7 @@ std::vector<std::vector<std::string>> names_of(
 
 }  // namespace
 
-unsigned default_workers() {
-    if (const char* text = std::getenv("HARROWMEREFEN_WORKERS")) {
-        const std::string_view value(text);
-        unsigned n = 0;
-        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-        if (ec != std::errc() || end != value.data() + value.size() || n == 0) {
-            fatal("HARROWMEREFEN_WORKERS must be a whole number from 1 up, not " +
-                  debug::quote(value));
-        }
-        return n;
-    }
+unsigned logical_processors() {
     return static_cast<unsigned>(std::max(1, tbb::this_task_arena::max_concurrency()));
 }
 
@@ -134,8 +122,6 @@ void DispatcherBuilder::place(detail::SystemEntry entry,
 std::vector<std::vector<std::string>> DispatcherBuilder::stage_names() const {
     return names_of(systems_, stages_);
 }
-
-Dispatcher DispatcherBuilder::build() { return build(default_workers()); }
 
 Dispatcher DispatcherBuilder::build(unsigned workers) {
     Dispatcher out(std::move(systems_), std::move(stages_), std::max(1u, workers));

@@ -9,12 +9,12 @@
 //
 //   DispatcherBuilder builder;
 //   builder.add(MovementSystem{}, "movement", {"confirm_velocity"});
-//   Dispatcher dispatcher = builder.build();
+//   Dispatcher dispatcher = builder.build(workers);
 //   dispatcher.dispatch(world);
 //
 // A name registered twice or a dependency on a name not yet registered is a fatal stop.
-// The pool has one worker per logical processor, or HARROWMEREFEN_WORKERS of them; the thread
-// that calls dispatch() takes one share of the work.
+// The caller chooses the pool's size (logical_processors() is the machine's); the thread that
+// calls dispatch() takes one share of the work.
 
 #include <cstddef>
 #include <initializer_list>
@@ -79,8 +79,7 @@ public:
     // The system names of each stage, in the order they were placed.
     std::vector<std::vector<std::string>> stage_names() const;
 
-    // The pool size from HARROWMEREFEN_WORKERS, else one per logical processor.
-    Dispatcher build();
+    // A dispatcher with a pool of `workers` (from 1 up).
     Dispatcher build(unsigned workers);
 
 private:
@@ -121,8 +120,7 @@ private:
     std::size_t parallel_from_ = 0;
 };
 
-// HARROWMEREFEN_WORKERS when set (a whole number from 1 up; anything else is a fatal stop),
-// else the number of logical processors.
-unsigned default_workers();
+// The number of logical processors the pool may use (at least 1).
+unsigned logical_processors();
 
 }  // namespace platform::ecs

@@ -1,33 +1,10 @@
 #pragma once
-// The error of the object-notation reader: what was expected, and where (1-based line and
-// column; 0 when the error has no place in a text, e.g. a failed read of the stream).
+// The error of the object-notation reader: the text readers' error, with its position.
 
-#include <cstddef>
-#include <string>
+#include "platform/text_error.hpp"
 
 namespace platform::ron {
 
-class Error {
-public:
-    Error() = default;
-    Error(std::string message, std::size_t line = 0, std::size_t column = 0)
-        : message_(std::move(message)), line_(line), column_(column) {}
-
-    // "3:14: expected `:` after the field name `x`", or the bare text without a position.
-    std::string message() const;
-    // Error { message: "expected ...", line: 3, column: 14 }
-    std::string debug_form() const;
-
-    const std::string& text() const { return message_; }
-    std::size_t line() const { return line_; }
-    std::size_t column() const { return column_; }
-
-    friend bool operator==(const Error&, const Error&) = default;
-
-private:
-    std::string message_;
-    std::size_t line_ = 0;
-    std::size_t column_ = 0;
-};
+using Error = platform::TextError;
 
 }  // namespace platform::ron

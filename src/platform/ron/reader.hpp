@@ -21,7 +21,8 @@
 //
 // `read` knows text, bool, the integer types (range-checked, signs only for signed types),
 // std::optional (Some(..)/None), std::vector, std::map and std::unordered_map (a repeated key
-// replaces the earlier entry), and every type with `static bool deserialize(Reader&, T&)`.
+// replaces the earlier entry), the named enumerations (platform/named_enum.hpp; by bare
+// variant name), and every type with `static bool deserialize(Reader&, T&)`.
 // A vector of T uses `T::read_list_element(Reader&, std::vector<T>&)` when T has one.
 
 #include <array>
@@ -40,7 +41,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/named_enum.hpp"
 #include "platform/ron/error.hpp"
+#include "platform/utf8.hpp"
 
 namespace platform::ron {
 
@@ -63,9 +66,6 @@ struct RecordShape {
 };
 
 constexpr std::uint64_t bit(std::size_t field) { return std::uint64_t{1} << field; }
-
-// "unknown variant `Foo`, expected one of `A`, `B`" (no position).
-Error unknown_variant(std::string_view name, std::span<const std::string_view> names);
 
 class Reader;
 
@@ -106,6 +106,13 @@ public:
     template <Deserializable T>
     bool read(T& out) {
         return T::deserialize(*this, out);
+    }
+    template <platform::NamedEnumeration E>
+    requires(!Deserializable<E>) bool read(E& out) {
+        std::size_t i = 0;
+        if (!variant(E::kNames.names, i)) return false;
+        out = E(E::kNames.value_at(i));
+        return true;
     }
 
     // ---- structure
@@ -175,13 +182,11 @@ private:
     std::string scratch_;
 };
 
-// Is the text valid UTF-8?
-bool valid_utf8(std::string_view text);
-
 // Decodes one T from the whole text: the value, then only white space and comments.
 template <class T>
 tl::expected<T, Error> parse_text(std::string_view text) {
-    if (!valid_utf8(text)) return tl::unexpected(Error("stream did not contain valid UTF-8"));
+    if (!platform::utf8::is_valid(text))
+        return tl::unexpected(Error("stream did not contain valid UTF-8"));
     Reader reader(text);
     T value{};
     if (!reader.read(value) || !reader.finish()) return tl::unexpected(reader.error());

@@ -1,56 +1,76 @@
 #pragma once
-// The YAML reader: documents through yaml-cpp, with its failures as values, and our own reading
-// of integer scalars (yaml-cpp's conversions accept quoted numbers and read "070" as octal).
-
-#include <yaml-cpp/yaml.h>
+// The YAML reader: documents through yaml-cpp, which no user of this header sees, with its
+// failures as values, and our own reading of scalars (yaml-cpp's conversions accept quoted
+// numbers and read "070" as octal).
+//
+//   auto doc = yaml::load("objects:\n  menu.cel: {file: MENU.CEL}\n");
+//   auto file = doc->find({"objects", "menu.cel", "file"});   // a Node, or nullopt
+//   yaml::read_string(*file) == "MENU.CEL"
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tl/expected.hpp>
+#include <utility>
+#include <vector>
+
+#include "platform/yaml/error.hpp"
 
 namespace platform::yaml {
 
-class Error {
+struct NodeAccess;
+
+// A node of a parsed document: null, a scalar, a sequence or a mapping. Copies share the
+// document, which lives while any of its nodes does.
+class Node {
 public:
-    Error() = default;
-    // line and column are 1-based; 0 when the error has no place in the text.
-    Error(std::string message, std::size_t line = 0, std::size_t column = 0)
-        : message_(std::move(message)), line_(line), column_(column) {}
-    // An error located at a node of a parsed document.
-    static Error at(const YAML::Node& node, std::string message);
+    Node();  // a null node
 
-    // "2:7: expected a plain integer" or the bare text without a position.
-    std::string message() const;
-    // Error { message: "...", line: 2, column: 7 }
-    std::string debug_form() const;
-    const std::string& text() const { return message_; }
-    std::size_t line() const { return line_; }
-    std::size_t column() const { return column_; }
+    bool is_null() const;
+    bool is_scalar() const;
+    bool is_sequence() const;
+    bool is_map() const;
+    // The text of a scalar; empty for any other node.
+    const std::string& scalar() const;
 
-    friend bool operator==(const Error&, const Error&) = default;
+    // The value under `key` in a mapping (of a key written twice, the later one); nullopt
+    // when the node is no mapping or lacks the key.
+    std::optional<Node> child(std::string_view key) const;
+    // The node under the keys, one mapping level per key; nullopt when a level is not a
+    // mapping or lacks the key.
+    std::optional<Node> find(std::initializer_list<std::string_view> keys) const;
+    // The items of a sequence, in order; none for any other node.
+    std::vector<Node> items() const;
+    // The entries (key, value) of a mapping, in order; none for any other node.
+    std::vector<std::pair<Node, Node>> entries() const;
 
 private:
-    std::string message_;
-    std::size_t line_ = 0;
-    std::size_t column_ = 0;
+    friend struct NodeAccess;
+    struct Impl;
+    explicit Node(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}
+    std::shared_ptr<const Impl> impl_;
 };
 
+// The error `message` placed at the node (no position when the node has none).
+Error error_at(const Node& node, std::string message);
+
 // The first document of the text; an empty text is a null document.
-tl::expected<YAML::Node, Error> load(std::string_view text);
+tl::expected<Node, Error> load(std::string_view text);
 
 // An unsigned integer written as a plain (unquoted, untagged) scalar: decimal, or behind the
 // lower-case prefixes "0x", "0o", "0b", each optionally preceded by "+"; at most `max`.
 // Quoted scalars, signs "-", fractions, booleans, null and anything else are errors.
-tl::expected<std::uint64_t, Error> read_plain_unsigned(const YAML::Node& node, std::uint64_t max);
+tl::expected<std::uint64_t, Error> read_plain_unsigned(const Node& node, std::uint64_t max);
 
 // The same on the text of a plain scalar; nullopt when it is no such number or exceeds `max`.
 std::optional<std::uint64_t> parse_plain_unsigned(std::string_view text, std::uint64_t max);
 
 // The text of a scalar that is a string: a quoted scalar, or a plain one that is neither null,
 // a boolean, an integer nor a floating-point number. nullopt for anything else.
-std::optional<std::string> read_string(const YAML::Node& node);
+std::optional<std::string> read_string(const Node& node);
 
 }  // namespace platform::yaml

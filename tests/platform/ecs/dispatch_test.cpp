@@ -96,7 +96,7 @@ template <int N>
 struct Part {
     int v = 0;
 };
-struct Spawned {
+struct Made {
     int step = 0;
 };
 struct Step {
@@ -113,16 +113,16 @@ struct WritePart {
         for (int i = 0; i < 8; ++i) {
             const Entity e = data.entities().create();
             EXPECT_TRUE(data.entities().is_alive(e));
-            data.lazy().insert(e, Spawned{data.template resource<Step>().value});
+            data.lazy().insert(e, Made{data.template resource<Step>().value});
         }
     }
 };
 
 struct Reap {
-    using Reads = std::tuple<Spawned, Step>;
+    using Reads = std::tuple<Made, Step>;
     void run(ecs::SystemData<Reads, std::tuple<>>& data) {
         const int now = data.resource<Step>().value;
-        for (auto [e, s] : ecs::join(data.entities(), data.read<Spawned>())) {
+        for (auto [e, s] : ecs::join(data.entities(), data.read<Made>())) {
             EXPECT_EQ(s.step, now - 1);
             EXPECT_TRUE(data.entities().destroy(e));
             EXPECT_TRUE(data.entities().is_alive(e));
@@ -150,7 +150,7 @@ TEST(DispatchTest, ParallelStagesUnderLoad) {
     world.register_component<Part<1>>();
     world.register_component<Part<2>>();
     world.register_component<Part<3>>();
-    world.register_component<Spawned>();
+    world.register_component<Made>();
     world.insert_resource(Step{});
     for (int i = 0; i < 500; ++i) {
         world.create_with(Shared{}, Part<0>{}, Part<1>{}, Part<2>{}, Part<3>{});
@@ -174,7 +174,7 @@ TEST(DispatchTest, ParallelStagesUnderLoad) {
     }
     world.maintain();
     EXPECT_EQ(world.resource<Step>().value, kSteps);
-    EXPECT_EQ(world.storage<Spawned>().size(), 32u);
+    EXPECT_EQ(world.storage<Made>().size(), 32u);
     EXPECT_EQ(world.entities().settled().count(), 532u);
     for (auto [p] : ecs::join(world.storage<Part<2>>())) EXPECT_EQ(p.v, kSteps);
 }

@@ -18,33 +18,33 @@ using ecs::World;
 
 namespace {
 
-// Stand-ins for the combat components and resources: only their identity matters here.
-namespace fight {
-struct AiState {};
-struct AnimationState {};
-struct Body {};
-struct Collided {};
-struct Controller {};
-struct DaggersInventory {};
-struct Draw {};
-struct Health {};
-struct Intent {};
-struct MustLive {};
-struct Position {};
-struct RenderOrder {};
-struct SpawnPool {};
-struct State {};
-struct UnitType {};
-struct Velocity {};
-struct WalkingState {};
-struct Weapon {};
-struct SpriteData {};
-struct CollisionBoxes {};
-struct EncounterTextures {};
-struct DamageTables {};
-struct Boundary {};
-struct CombatDone {};
-}  // namespace fight
+// Component and resource types: only their identity matters here.
+namespace parts {
+struct C0 {};
+struct C1 {};
+struct C2 {};
+struct C3 {};
+struct C4 {};
+struct C5 {};
+struct C6 {};
+struct C7 {};
+struct C8 {};
+struct C9 {};
+struct C10 {};
+struct C11 {};
+struct C12 {};
+struct C13 {};
+struct C14 {};
+struct C15 {};
+struct C16 {};
+struct C17 {};
+struct Res0 {};
+struct Res1 {};
+struct Res2 {};
+struct Res3 {};
+struct Res4 {};
+struct Res5 {};
+}  // namespace parts
 
 template <class R, class W>
 struct Dummy {
@@ -57,71 +57,61 @@ using R = std::tuple<Ts...>;
 template <class... Ts>
 using W = std::tuple<Ts...>;
 
-DispatcherBuilder fight_schedule() {
-    using namespace fight;
+DispatcherBuilder wide_schedule() {
+    using namespace parts;
     DispatcherBuilder b;
-    b.add(Dummy<R<Controller, State>, W<Intent>>{}, "commander", {});
-    b.add(Dummy<R<Intent>, W<State>>{}, "player_direction", {"commander"});
-    b.add(Dummy<R<Controller>, W<AiState>>{}, "set_ai_target", {});
-    b.add(Dummy<R<AiState, Position, State, DaggersInventory>, W<Intent>>{}, "black_knight_ai",
-          {"set_ai_target"});
-    b.add(Dummy<R<Intent, AiState, Position>, W<State>>{}, "ai_direction", {"black_knight_ai"});
-    b.add(Dummy<R<Intent>, W<State, DaggersInventory>>{}, "action",
-          {"player_direction", "ai_direction"});
-    b.add(Dummy<R<Health>, W<State>>{}, "entity_death", {"action"});
-    b.add(Dummy<R<Health>, W<SpawnPool>>{}, "destroy_spawn_pool", {"entity_death"});
-    b.add(Dummy<R<MustLive>, W<CombatDone>>{}, "check_end_of_combat", {"destroy_spawn_pool"});
-    b.add(Dummy<R<>, W<SpawnPool>>{}, "spawn_control", {"entity_death", "destroy_spawn_pool"});
-    b.add(Dummy<R<Intent>, W<State, Velocity, WalkingState>>{}, "velocity",
-          {"player_direction", "ai_direction"});
-    b.add(Dummy<R<Body, Position>, W<Velocity>>{}, "entity_collision", {"velocity"});
-    b.add(Dummy<R<Boundary, Position, Intent>, W<Velocity>>{}, "restrict_movement_to_boundary",
-          {"velocity"});
-    b.add(Dummy<R<Velocity>, W<State, WalkingState>>{}, "confirm_velocity",
-          {"restrict_movement_to_boundary", "entity_collision"});
-    b.add(Dummy<R<Velocity>, W<Position>>{}, "movement", {"confirm_velocity"});
-    b.add(Dummy<R<WalkingState, State>, W<AnimationState, Draw>>{}, "animation", {"movement"});
-    b.add(Dummy<R<SpriteData, AnimationState, UnitType>, W<Draw, State>>{}, "update_image",
-          {"animation"});
-    b.add(Dummy<R<CollisionBoxes, EncounterTextures, Draw, Position>, W<Body, Weapon>>{},
-          "update_bounding_boxes", {"update_image"});
-    b.add(Dummy<R<EncounterTextures, Position, Body, Weapon>, W<Collided>>{}, "check_collisions",
-          {"update_bounding_boxes"});
-    b.add(Dummy<R<DamageTables, UnitType>, W<Collided, Health, State>>{}, "resolve_collisions",
-          {"check_collisions"});
-    b.add(Dummy<R<Position, SpriteData>, W<State>>{}, "state_updater", {"resolve_collisions"});
-    b.add(Dummy<R<Position>, W<RenderOrder>>{}, "sort_render_by_y_position",
-          {"resolve_collisions"});
-    b.add(Dummy<R<Position>, W<>>{}, "out_of_bounds", {});
+    b.add(Dummy<R<C0, C1>, W<C2>>{}, "s01", {});
+    b.add(Dummy<R<C2>, W<C1>>{}, "s02", {"s01"});
+    b.add(Dummy<R<C0>, W<C3>>{}, "s03", {});
+    b.add(Dummy<R<C3, C4, C1, C5>, W<C2>>{}, "s04", {"s03"});
+    b.add(Dummy<R<C2, C3, C4>, W<C1>>{}, "s05", {"s04"});
+    b.add(Dummy<R<C2>, W<C1, C5>>{}, "s06", {"s02", "s05"});
+    b.add(Dummy<R<C6>, W<C1>>{}, "s07", {"s06"});
+    b.add(Dummy<R<C6>, W<C7>>{}, "s08", {"s07"});
+    b.add(Dummy<R<C8>, W<Res0>>{}, "s09", {"s08"});
+    b.add(Dummy<R<>, W<C7>>{}, "s10", {"s07", "s08"});
+    b.add(Dummy<R<C2>, W<C1, C9, C10>>{}, "s11", {"s02", "s05"});
+    b.add(Dummy<R<C11, C4>, W<C9>>{}, "s12", {"s11"});
+    b.add(Dummy<R<Res1, C4, C2>, W<C9>>{}, "s13", {"s11"});
+    b.add(Dummy<R<C9>, W<C1, C10>>{}, "s14", {"s13", "s12"});
+    b.add(Dummy<R<C9>, W<C4>>{}, "s15", {"s14"});
+    b.add(Dummy<R<C10, C1>, W<C12, C13>>{}, "s16", {"s15"});
+    b.add(Dummy<R<Res2, C12, C14>, W<C13, C1>>{}, "s17", {"s16"});
+    b.add(Dummy<R<Res3, Res4, C13, C4>, W<C11, C15>>{}, "s18", {"s17"});
+    b.add(Dummy<R<Res4, C4, C11, C15>, W<C16>>{}, "s19", {"s18"});
+    b.add(Dummy<R<Res5, C14>, W<C16, C6, C1>>{}, "s20", {"s19"});
+    b.add(Dummy<R<C4, Res2>, W<C1>>{}, "s21", {"s20"});
+    b.add(Dummy<R<C4>, W<C17>>{}, "s22", {"s20"});
+    b.add(Dummy<R<C4>, W<>>{}, "s23", {});
     return b;
 }
 
 using Stages = std::vector<std::vector<std::string>>;
 
-const Stages kFightStages = {
-    {"commander", "set_ai_target", "out_of_bounds"},
-    {"player_direction"},
-    {"black_knight_ai"},
-    {"ai_direction"},
-    {"action"},
-    {"entity_death"},
-    {"destroy_spawn_pool", "velocity"},
-    {"check_end_of_combat", "spawn_control", "entity_collision"},
-    {"restrict_movement_to_boundary"},
-    {"confirm_velocity"},
-    {"movement"},
-    {"animation"},
-    {"update_image"},
-    {"update_bounding_boxes"},
-    {"check_collisions"},
-    {"resolve_collisions"},
-    {"state_updater", "sort_render_by_y_position"},
+const Stages kStages = {
+    {"s01", "s03", "s23"},
+    {"s02"},
+    {"s04"},
+    {"s05"},
+    {"s06"},
+    {"s07"},
+    {"s08", "s11"},
+    {"s09", "s10", "s12"},
+    {"s13"},
+    {"s14"},
+    {"s15"},
+    {"s16"},
+    {"s17"},
+    {"s18"},
+    {"s19"},
+    {"s20"},
+    {"s21", "s22"},
 };
 
-TEST(DispatcherTest, PlacesTheFightScheduleIntoItsSeventeenStages) {
-    DispatcherBuilder builder = fight_schedule();
-    EXPECT_EQ(builder.stage_names(), kFightStages);
-    EXPECT_EQ(builder.build(3).stage_names(), kFightStages);
+TEST(DispatcherTest, PlacesATwentyThreeSystemScheduleIntoItsSeventeenStages) {
+    DispatcherBuilder builder = wide_schedule();
+    EXPECT_EQ(builder.stage_names(), kStages);
+    EXPECT_EQ(builder.build(3).stage_names(), kStages);
 }
 
 // Each case registers systems in order; expect the stages that the placement rule gives.
@@ -185,17 +175,17 @@ TEST(DispatcherDeathTest, RefusesDuplicateNamesAndUnknownDependencies) {
     EXPECT_EXIT(
         {
             DispatcherBuilder b;
-            b.add(Dummy<R<>, W<>>{}, "movement", {});
-            b.add(Dummy<R<>, W<>>{}, "movement", {});
+            b.add(Dummy<R<>, W<>>{}, "s15", {});
+            b.add(Dummy<R<>, W<>>{}, "s15", {});
         },
-        testing::ExitedWithCode(101), "a system named \"movement\" is already registered");
+        testing::ExitedWithCode(101), "a system named \"s15\" is already registered");
     EXPECT_EXIT(
         {
             DispatcherBuilder b;
-            b.add(Dummy<R<>, W<>>{}, "movement", {"confirm_velocity"});
+            b.add(Dummy<R<>, W<>>{}, "s15", {"s14"});
         },
         testing::ExitedWithCode(101),
-        "system \"movement\" depends on \"confirm_velocity\", which is not registered before it");
+        "system \"s15\" depends on \"s14\", which is not registered before it");
 }
 
 struct Tally {
@@ -227,17 +217,9 @@ TEST(DispatcherDeathTest, MissingResourceStopsWhenTheSystemRuns) {
     EXPECT_EQ(world.resource<Tally>().value, 5);
 }
 
-TEST(DispatcherDeathTest, WorkersFromTheEnvironment) {
-    ::setenv("HARROWMEREFEN_WORKERS", "3", 1);
-    EXPECT_EQ(ecs::default_workers(), 3u);
-    EXPECT_EQ(DispatcherBuilder().build().workers(), 3u);
-    ::setenv("HARROWMEREFEN_WORKERS", "0", 1);
-    EXPECT_EXIT(ecs::default_workers(), testing::ExitedWithCode(101),
-                "HARROWMEREFEN_WORKERS must be a whole number from 1 up, not \"0\"");
-    ::setenv("HARROWMEREFEN_WORKERS", "4x", 1);
-    EXPECT_EXIT(ecs::default_workers(), testing::ExitedWithCode(101), "not \"4x\"");
-    ::unsetenv("HARROWMEREFEN_WORKERS");
-    EXPECT_GE(ecs::default_workers(), 1u);
+TEST(DispatcherTest, ThePoolHasTheWorkersItWasBuiltWith) {
+    EXPECT_EQ(DispatcherBuilder().build(3).workers(), 3u);
+    EXPECT_GE(ecs::logical_processors(), 1u);
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace combat::damage {
-struct DamageTables {};
-}  // namespace combat::damage
+namespace outer::inner {
+struct Table {};
+}  // namespace outer::inner
 
 using platform::ecs::Entity;
 using platform::ecs::World;
@@ -119,8 +119,8 @@ TEST_F(WorldTest, ResourcesAreInsertedReplacedAndFetched) {
 using WorldDeathTest = WorldTest;
 
 TEST_F(WorldDeathTest, MissingResourceOrUnregisteredComponentStops) {
-    EXPECT_EXIT(world.resource<combat::damage::DamageTables>(), testing::ExitedWithCode(101),
-                "^resource combat::damage::DamageTables is missing from the world\n$");
+    EXPECT_EXIT(world.resource<outer::inner::Table>(), testing::ExitedWithCode(101),
+                "^resource outer::inner::Table is missing from the world\n$");
     EXPECT_EXIT(world.storage<Score>(), testing::ExitedWithCode(101),
                 "component .*Score is not registered with the world");
     EXPECT_EXIT(world.insert_resource(Position{}), testing::ExitedWithCode(101),

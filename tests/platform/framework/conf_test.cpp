@@ -58,8 +58,10 @@ TEST(Conf, MalformedFilesNameTheFileAndTheKey) {
         {"[window\n", "/conf.toml:1:"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         const auto conf = parse_conf(c.text);
-        ASSERT_FALSE(conf) << c.text;
+        EXPECT_FALSE(conf) << c.text;
+        if (conf) continue;
         EXPECT_EQ(conf.error().kind(), FrameworkError::Kind::Config) << c.text;
         EXPECT_EQ(conf.error().text().rfind(c.message, 0), 0u)
             << c.text << "\n gave: " << conf.error().text();

@@ -38,13 +38,17 @@ TEST(Events, TranslatesCloseKeysAndText) {
     mouse.type = SDL_MOUSEMOTION;
 
     for (const SDL_Event& e : {quit, close}) {
+        SCOPED_TRACE(e.type);
         const auto out = translate(e);
-        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out.size(), 1u);
+        if (out.size() != 1u) continue;
         EXPECT_EQ(out[0].type, Event::Type::CloseRequested);
     }
     for (const SDL_Event& e : {moved, mouse}) {
+        SCOPED_TRACE(e.type);
         const auto out = translate(e);
-        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out.size(), 1u);
+        if (out.size() != 1u) continue;
         EXPECT_EQ(out[0].type, Event::Type::Other);
     }
 

@@ -35,8 +35,10 @@ TEST(Mesh, OutlinesLieInsideTheRectangleAndThinOnesFill) {
               (std::vector<gfx::Rect>{{2, 3, 5, 1}, {2, 6, 5, 1}, {2, 4, 1, 2}, {6, 4, 1, 2}}));
 
     for (const gfx::Rect r : {gfx::Rect{4, 5, 1, 1}, gfx::Rect{4, 5, 2, 9}}) {
+        SCOPED_TRACE(::testing::PrintToString(r));
         const auto dot = gfx::Mesh::rectangle(gfx::DrawMode::stroke(1), r, c);
-        ASSERT_EQ(dot->pieces().size(), 1u);
+        EXPECT_EQ(dot->pieces().size(), 1u);
+        if (dot->pieces().size() != 1u) continue;
         EXPECT_EQ(dot->pieces()[0].rect, r);
     }
     const auto flipped = gfx::Mesh::rectangle(gfx::DrawMode::filled(), {5, 5, -2, -3}, c);

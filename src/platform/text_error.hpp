@@ -1,0 +1,38 @@
+#pragma once
+// The error of the text readers (object notation, YAML): what was expected, and where (1-based
+// line and column; 0 when the error has no place in a text, e.g. a failed read of the stream).
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class TextError {
+public:
+    TextError() = default;
+    TextError(std::string message, std::size_t line = 0, std::size_t column = 0)
+        : message_(std::move(message)), line_(line), column_(column) {}
+
+    // The error at byte `offset` of `text`; columns count characters (every byte but UTF-8
+    // continuation bytes), an offset past the end counts as the end.
+    static TextError at_offset(std::string_view text, std::size_t offset, std::string message);
+
+    // "3:14: expected `:` after the field name `x`", or the bare text without a position.
+    std::string message() const;
+    // Error { message: "expected ...", line: 3, column: 14 }
+    std::string debug_form() const;
+
+    const std::string& text() const { return message_; }
+    std::size_t line() const { return line_; }
+    std::size_t column() const { return column_; }
+
+    friend bool operator==(const TextError&, const TextError&) = default;
+
+private:
+    std::string message_;
+    std::size_t line_ = 0;
+    std::size_t column_ = 0;
+};
+
+}  // namespace platform
