@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "files/error.hpp"
+#include "objects_error.hpp"
 #include "piv.hpp"
 #include "platform/framework/context.hpp"
 #include "platform/io_error.hpp"
@@ -42,9 +43,6 @@ struct CelImage {
 
 // Where an image lies in an atlas: x, y, and w x h (w the padded width).
 using Rect = platform::rect_pack::Rect;
-
-// The atlas builder's error: the images do not all fit a square of this side.
-using TextureSizeTooSmall = files::TextureSizeTooSmall;
 
 class TextureAtlas {
 public:
