@@ -2,6 +2,8 @@
 
 #include "files/metadata_loader.hpp"
 
+namespace ron = platform::ron;
+
 namespace files {
 
 tl::expected<TerrainType, ron::Error> TerrainType::from_name(std::string_view name) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "files/error_fwd.hpp"
 #include "files/tagged_error.hpp"
 #include "objects_error.hpp"
 #include "platform/framework/error.hpp"

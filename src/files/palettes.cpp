@@ -4,6 +4,8 @@
 
 #include "files/metadata_loader.hpp"
 
+namespace ron = platform::ron;
+
 namespace files {
 
 tl::expected<Asset, ron::Error> Asset::from_name(std::string_view name) {

@@ -22,8 +22,6 @@
 
 namespace files {
 
-namespace ron = platform::ron;
-
 // The palette owners of "/palettes.ron"; read by bare variant name.
 struct Asset {
     enum Value : std::uint8_t {
@@ -55,9 +53,11 @@ struct Asset {
     std::string_view name() const { return kNames[value]; }
     std::string debug_form() const { return std::string(name()); }
 
-    static tl::expected<Asset, ron::Error> from_name(std::string_view name);
-    static bool deserialize_variant(ron::Reader& r, Asset& out);
-    static bool deserialize(ron::Reader& r, Asset& out) { return deserialize_variant(r, out); }
+    static tl::expected<Asset, platform::ron::Error> from_name(std::string_view name);
+    static bool deserialize_variant(platform::ron::Reader& r, Asset& out);
+    static bool deserialize(platform::ron::Reader& r, Asset& out) {
+        return deserialize_variant(r, out);
+    }
 
     Value value = BlueKnight;
 };
@@ -69,14 +69,14 @@ using ColourOverrides = std::map<std::size_t, std::uint16_t>;
 struct AssetPaletteMap : std::map<Asset, ColourOverrides> {
     using map::map;
 
-    static bool deserialize(ron::Reader& r, AssetPaletteMap& out) {
+    static bool deserialize(platform::ron::Reader& r, AssetPaletteMap& out) {
         return r.read(static_cast<std::map<Asset, ColourOverrides>&>(out));
     }
-    static tl::expected<AssetPaletteMap, ron::Error> parse(std::istream& in) {
-        return ron::parse_stream<AssetPaletteMap>(in);
+    static tl::expected<AssetPaletteMap, platform::ron::Error> parse(std::istream& in) {
+        return platform::ron::parse_stream<AssetPaletteMap>(in);
     }
-    static tl::expected<AssetPaletteMap, ron::Error> parse_str(std::string_view text) {
-        return ron::parse_text<AssetPaletteMap>(text);
+    static tl::expected<AssetPaletteMap, platform::ron::Error> parse_str(std::string_view text) {
+        return platform::ron::parse_text<AssetPaletteMap>(text);
     }
 };
 
