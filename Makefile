@@ -3,7 +3,7 @@ PRESET ?= release
 BUILD_DIR := build/$(PRESET)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench fuzz lint format clean
 
 all: build
 
@@ -38,6 +38,13 @@ fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz
 	@bash scripts/run-fuzz build/fuzz/fuzz $(FUZZ_SECONDS)
+
+# clang-tidy over src/ and tools/ (.clang-tidy); format checks the tree against .clang-format.
+lint: build
+	@bash scripts/lint $(BUILD_DIR)
+
+format:
+	@bash scripts/check-format
 
 clean:
 	rm -rf build
