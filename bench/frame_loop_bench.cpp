@@ -12,10 +12,11 @@ namespace {
 
 class IdleScene : public scenes::Scene {
 public:
-    scenes::SceneChange update(game::Game&, scenes::Context&) override {
+    scenes::SceneChange update(game::Game&, platform::framework::Context&) override {
         return scenes::SceneChange::none();
     }
-    tl::expected<void, scenes::FrameworkError> draw(game::Game&, scenes::Context&) override {
+    tl::expected<void, platform::framework::FrameworkError> draw(
+        game::Game&, platform::framework::Context&) override {
         return {};
     }
     void input(game::Game&, const controls::InputEvent&, bool) override {}

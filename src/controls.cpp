@@ -3,6 +3,8 @@
 #include "platform/debug_form.hpp"
 #include "platform/framework/keycodes.hpp"
 
+using platform::framework::KeyCode;
+
 namespace controls {
 
 namespace keys = platform::framework::keys;

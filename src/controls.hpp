@@ -11,8 +11,6 @@
 
 namespace controls {
 
-using platform::framework::KeyCode;
-
 struct Axis {
     std::uint8_t axis;
     bool positive;
@@ -38,12 +36,12 @@ struct CharEvent {
     friend bool operator==(const CharEvent&, const CharEvent&) = default;
 };
 struct RawKeyEvent {
-    KeyCode key;
+    platform::framework::KeyCode key;
     friend bool operator==(const RawKeyEvent&, const RawKeyEvent&) = default;
 };
 using InputEvent = std::variant<EffectEvent, CharEvent, RawKeyEvent>;
 
-using KeyBindings = std::map<KeyCode, ControlEffect>;
+using KeyBindings = std::map<platform::framework::KeyCode, ControlEffect>;
 
 // The 20 bindings of the four players.
 KeyBindings create_key_bindings();

@@ -2,6 +2,9 @@
 
 #include "platform/framework/graphics/graphics.hpp"
 
+using platform::framework::Context;
+using platform::framework::FrameworkError;
+
 namespace event_loop {
 
 tl::expected<void, FrameworkError> event_loop_run(Context& ctx,

@@ -10,28 +10,26 @@
 
 namespace event_loop {
 
-using platform::framework::Context;
-using platform::framework::Event;
-using platform::framework::FrameworkError;
 using MainState = main_state::BasicMainState<game::Game>;
 
 // One event, as the loop acts on it.
 template <class World>
-void dispatch(Context& ctx, main_state::BasicMainState<World>& state, const Event& event) {
+void dispatch(platform::framework::Context& ctx, main_state::BasicMainState<World>& state,
+              const platform::framework::Event& event) {
     switch (event.type) {
-        case Event::Type::CloseRequested:
+        case platform::framework::Event::Type::CloseRequested:
             ctx.quit();
             break;
-        case Event::Type::TextInput:
+        case platform::framework::Event::Type::TextInput:
             state.text_input_event(event.character);
             break;
-        case Event::Type::KeyDown:
+        case platform::framework::Event::Type::KeyDown:
             if (event.key != 0) state.key_down_event(event.key);
             break;
-        case Event::Type::KeyUp:
+        case platform::framework::Event::Type::KeyUp:
             if (event.key != 0) state.key_up_event(event.key);
             break;
-        case Event::Type::Other:
+        case platform::framework::Event::Type::Other:
             break;
     }
 }
@@ -39,7 +37,8 @@ void dispatch(Context& ctx, main_state::BasicMainState<World>& state, const Even
 // One frame without the present: tick, events, update, draw. `Events` has
 // `std::optional<Event> poll()`.
 template <class World, class Events>
-void frame(Context& ctx, Events& events, main_state::BasicMainState<World>& state) {
+void frame(platform::framework::Context& ctx, Events& events,
+           main_state::BasicMainState<World>& state) {
     ctx.timer().tick();
     while (auto event = events.poll()) dispatch(ctx, state, *event);
     state.update(ctx.timer(), ctx);
@@ -49,9 +48,9 @@ void frame(Context& ctx, Events& events, main_state::BasicMainState<World>& stat
 // Runs frames until a close request; the frame that saw it still updates, draws and presents.
 // Returns present's error if it fails. `present` is `tl::expected<void, FrameworkError>(Context&)`.
 template <class World, class Events, class Present>
-tl::expected<void, FrameworkError> run(Context& ctx, Events& events,
-                                       main_state::BasicMainState<World>& state,
-                                       Present&& present) {
+tl::expected<void, platform::framework::FrameworkError> run(
+    platform::framework::Context& ctx, Events& events, main_state::BasicMainState<World>& state,
+    Present&& present) {
     while (ctx.is_running()) {
         frame(ctx, events, state);
         if (auto shown = present(ctx); !shown) return shown;
@@ -60,8 +59,7 @@ tl::expected<void, FrameworkError> run(Context& ctx, Events& events,
 }
 
 // The loop of the program, presenting to the window.
-tl::expected<void, FrameworkError> event_loop_run(Context& ctx,
-                                                  platform::framework::EventSource& events,
-                                                  MainState& state);
+tl::expected<void, platform::framework::FrameworkError> event_loop_run(
+    platform::framework::Context& ctx, platform::framework::EventSource& events, MainState& state);
 
 }  // namespace event_loop

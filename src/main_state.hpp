@@ -13,9 +13,6 @@
 
 namespace main_state {
 
-using platform::framework::Context;
-using platform::framework::KeyCode;
-
 inline constexpr std::uint32_t kEncounterUpdateRate = 18;
 inline constexpr std::uint32_t kUpdateRate = 30;
 
@@ -51,12 +48,12 @@ public:
     const controls::KeyBindings& key_bindings() const { return key_bindings_; }
 
     // The paced update of one frame, on the given timer.
-    void update(platform::framework::Timer& timer, Context& ctx) {
+    void update(platform::framework::Timer& timer, platform::framework::Context& ctx) {
         const std::uint32_t rate = update_rate(scenes_.current().name());
         paced_update(timer, rate, [&] { scenes_.update(ctx); });
     }
 
-    void key_down_event(KeyCode key) {
+    void key_down_event(platform::framework::KeyCode key) {
         scenes_.input(controls::RawKeyEvent{key}, true);
         const auto it = key_bindings_.find(key);
         if (it == key_bindings_.end()) return;
@@ -64,7 +61,7 @@ public:
         scenes_.world().input.apply_effect(it->second, true);
     }
 
-    void key_up_event(KeyCode key) {
+    void key_up_event(platform::framework::KeyCode key) {
         const auto it = key_bindings_.find(key);
         if (it == key_bindings_.end()) return;
         scenes_.input(controls::EffectEvent{it->second}, false);

@@ -7,7 +7,6 @@
 #include <climits>
 
 #include "dos_bytes.hpp"
-#include "files/dos_loader.hpp"
 #include "lz77.hpp"
 #include "planar.hpp"
 #include "platform/debug_form.hpp"
@@ -23,6 +22,14 @@ constexpr std::size_t kImageHeaderBytes = 10;
 constexpr std::string_view kCorrupt = "corrupt sprite file";
 
 }  // namespace
+
+std::string TextureSizeTooSmall::message() const {
+    return fmt::format("Increase texture size {} to the next power of 2", texture_size);
+}
+
+std::string TextureSizeTooSmall::debug_form() const {
+    return platform::debug::Struct("TextureSizeTooSmall").field("texture_size", texture_size).str();
+}
 
 unsigned plane_count(std::uint8_t plane_mask) {
     return plane_mask == 0x20 ? 2u : static_cast<unsigned>(std::popcount(plane_mask));
@@ -159,21 +166,6 @@ tl::expected<TextureAtlas, TextureSizeTooSmall> build_texture_atlas(
         atlas.image_widths.push_back(static_cast<std::int32_t>(image.width));
     }
     return atlas;
-}
-
-tl::expected<platform::store::Loaded<TextureAtlas>, files::LoadError>
-TextureAtlas::load_from_dos_files(platform::store::ResourceKey key, platform::store::Store& store,
-                                  platform::framework::Context& ctx) {
-    return files::load_from_dos_files<TextureAtlas>(
-        key, store, ctx, &files::Files::objects,
-        [](const files::TextureAtlasFile& entry,
-           std::vector<std::uint8_t> bytes) -> tl::expected<TextureAtlas, files::LoadError> {
-            auto images = read_cel_file(bytes);
-            if (!images) return tl::unexpected(files::LoadError::Io{std::move(images.error())});
-            auto atlas = build_texture_atlas(*images, entry.texture_size);
-            if (!atlas) return tl::unexpected(files::LoadError::TextureSizeTooSmall{atlas.error()});
-            return std::move(*atlas);
-        });
 }
 
 std::vector<std::uint8_t> TextureAtlas::to_rgba(std::span<const piv::Rgba> palette) const {

@@ -15,12 +15,13 @@
 #include <tl/expected.hpp>
 #include <vector>
 
-#include "files/error.hpp"
+#include "files/error_fwd.hpp"
+#include "objects_error.hpp"
 #include "piv.hpp"
-#include "platform/framework/context.hpp"
+#include "platform/framework/context_fwd.hpp"
 #include "platform/io_error.hpp"
 #include "platform/rect_pack.hpp"
-#include "platform/store/store.hpp"
+#include "platform/store/store_fwd.hpp"
 
 namespace objects {
 
@@ -45,9 +46,6 @@ struct CelImage {
 // Where an image lies in an atlas: x, y, and w x h (w the padded width).
 using Rect = platform::rect_pack::Rect;
 
-// The atlas builder's error: the images do not all fit a square of this side.
-using TextureSizeTooSmall = files::TextureSizeTooSmall;
-
 class TextureAtlas {
 public:
     std::size_t width = 0;             // the side
@@ -61,9 +59,10 @@ public:
     // the program.
     std::vector<std::uint8_t> to_rgba(std::span<const piv::Rgba> palette) const;
 
-    // The store's two loaders; they share one cache entry per name, and the first to run
-    // for a name provides its atlas.
-    // Through the `objects` map of "/dos_files.ron", whose entry gives the file and the side.
+    // The store's two loaders, built with the loaders (files/format_loaders.cpp, manager.cpp):
+    // their callers include files/error.hpp and platform/store/store.hpp. They share one cache
+    // entry per name, and the first to run for a name provides its atlas. Through the `objects` map
+    // of "/dos_files.ron", whose entry gives the file and the side.
     static tl::expected<platform::store::Loaded<TextureAtlas>, files::LoadError>
     load_from_dos_files(platform::store::ResourceKey key, platform::store::Store& store,
                         platform::framework::Context& ctx);

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "dos_bytes.hpp"
-#include "files/dos_loader.hpp"
 #include "lz77.hpp"
 #include "planar.hpp"
 #include "platform/fatal.hpp"
@@ -116,31 +115,6 @@ std::vector<std::uint8_t> Piv::to_rgba8_512() const {
         }
     }
     return out;
-}
-
-tl::expected<Piv, files::LoadError> Piv::swap_colours(Piv piv, const ColourOverrides& overrides) {
-    for (const auto& [index, word] : overrides) {
-        if (index >= piv.raw_palette.size()) {
-            return tl::unexpected(files::LoadError::ColourSwapFailed{
-                fmt::format("Tried swapping the {}th colour when the palette only has {} colours",
-                            index, piv.raw_palette.size())});
-        }
-        piv.raw_palette[index] = word;
-    }
-    return piv;
-}
-
-tl::expected<platform::store::Loaded<Piv>, files::LoadError> Piv::load(
-    platform::store::ResourceKey key, platform::store::Store& store,
-    platform::framework::Context& ctx) {
-    return files::load_from_dos_files<Piv>(
-        key, store, ctx, &files::Files::scenes,
-        [](const std::string&,
-           std::vector<std::uint8_t> bytes) -> tl::expected<Piv, files::LoadError> {
-            auto piv = Piv::read(bytes);
-            if (!piv) return tl::unexpected(files::LoadError::Io{std::move(piv.error())});
-            return std::move(*piv);
-        });
 }
 
 Piv Piv::refresh_palette(Piv piv) {

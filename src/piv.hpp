@@ -15,10 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "files/error.hpp"
-#include "platform/framework/context.hpp"
+#include "files/error_fwd.hpp"
+#include "platform/framework/context_fwd.hpp"
 #include "platform/io_error.hpp"
-#include "platform/store/store.hpp"
+#include "platform/store/store_fwd.hpp"
 
 namespace piv {
 
@@ -49,6 +49,10 @@ public:
     // A 512 x 512 RGBA texture with the picture in its top left corner, transparent black
     // elsewhere. A pixel index past the palette stops the program.
     std::vector<std::uint8_t> to_rgba8_512() const;
+
+    // The colour swaps and the store's loader speak the loaders' language: they are built
+    // with the loaders (files/format_loaders.cpp), and their callers include files/error.hpp
+    // (and platform/store/store.hpp) for the complete types.
 
     // Replaces raw_palette entries by index (the words stored as given); `palette` is left
     // as it was, for refresh_palette. An index past the palette fails with ColourSwapFailed.

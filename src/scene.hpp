@@ -6,8 +6,6 @@
 
 namespace scenes {
 
-using platform::framework::Context;
-using platform::framework::FrameworkError;
 using Scene = scene_stack::BasicScene<game::Game>;
 using SceneChange = scene_stack::BasicSceneChange<game::Game>;
 using SceneStack = scene_stack::BasicSceneStack<game::Game>;

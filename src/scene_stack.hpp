@@ -19,9 +19,6 @@
 
 namespace scene_stack {
 
-using platform::framework::Context;
-using platform::framework::FrameworkError;
-
 template <class World>
 class BasicScene;
 
@@ -74,8 +71,9 @@ template <class World>
 class BasicScene {
 public:
     virtual ~BasicScene() = default;
-    virtual BasicSceneChange<World> update(World& world, Context& ctx) = 0;
-    virtual tl::expected<void, FrameworkError> draw(World& world, Context& ctx) = 0;
+    virtual BasicSceneChange<World> update(World& world, platform::framework::Context& ctx) = 0;
+    virtual tl::expected<void, platform::framework::FrameworkError> draw(
+        World& world, platform::framework::Context& ctx) = 0;
     virtual void input(World& world, const controls::InputEvent& event, bool started) = 0;
     virtual std::string_view name() const = 0;
     virtual bool draws_below() const = 0;
@@ -101,7 +99,7 @@ public:
         return *scenes_.back();
     }
 
-    void update(Context& ctx) {
+    void update(platform::framework::Context& ctx) {
         if (scenes_.empty()) platform::fatal("Tried to update empty scene stack");
         apply(scenes_.back()->update(world_, ctx));
     }
@@ -112,10 +110,13 @@ public:
     }
 
     // Draws the whole stack.
-    void draw(Context& ctx) { draw_scenes(scenes_.data(), scenes_.size(), world_, ctx); }
+    void draw(platform::framework::Context& ctx) {
+        draw_scenes(scenes_.data(), scenes_.size(), world_, ctx);
+    }
 
     // Draws the last of `count` scenes after the ones below it that it asks for.
-    static void draw_scenes(ScenePtr* scenes, std::size_t count, World& world, Context& ctx) {
+    static void draw_scenes(ScenePtr* scenes, std::size_t count, World& world,
+                            platform::framework::Context& ctx) {
         if (count == 0) platform::fatal("assertion failed: scenes.len() > 0");
         Scene& top = *scenes[count - 1];
         if (top.draws_below()) draw_scenes(scenes, count - 1, world, ctx);

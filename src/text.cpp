@@ -5,6 +5,9 @@
 #include "platform/fatal.hpp"
 #include "platform/utf8.hpp"
 
+namespace graphics = platform::framework::graphics;
+using platform::framework::Context;
+
 namespace text {
 
 namespace debug = platform::debug;

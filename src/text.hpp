@@ -25,10 +25,6 @@ struct Game;
 
 namespace text {
 
-using platform::framework::Context;
-using platform::framework::FrameworkError;
-namespace graphics = platform::framework::graphics;
-
 // Glyph index by character code - 32, for the codes 32 to 127.
 using GlyphTable = std::array<std::uint32_t, 96>;
 
@@ -62,18 +58,17 @@ using Error = platform::AnyError;
 
 // The glyph draw parameters of `text` in the given font atlas: sources in fractions of the
 // atlas image, destinations laid out left to right (or centred on the 320-pixel screen).
-tl::expected<std::vector<graphics::DrawParam>, TextError> layout(
+tl::expected<std::vector<platform::framework::graphics::DrawParam>, TextError> layout(
     const files::Text& text, const objects::TextureAtlas& atlas);
 
 // The draw parameters of the text, with the font atlas from the "/files.yaml" index.
-tl::expected<std::vector<graphics::DrawParam>, TextError> as_draw_params(
-    const files::Text& text, Context& ctx, platform::store::Store& store);
+tl::expected<std::vector<platform::framework::graphics::DrawParam>, TextError> as_draw_params(
+    const files::Text& text, platform::framework::Context& ctx, platform::store::Store& store);
 
 // A batch over the font's image in `palette` (cached under font name + hash) with one entry
 // per character; the font atlas comes from the "/dos_files.ron" index.
-tl::expected<graphics::SpriteBatch, Error> as_sprite_batch(const files::Text& text, Context& ctx,
-                                                           game::Game& game,
-                                                           std::span<const piv::Rgba> palette,
-                                                           std::uint64_t palette_hash);
+tl::expected<platform::framework::graphics::SpriteBatch, Error> as_sprite_batch(
+    const files::Text& text, platform::framework::Context& ctx, game::Game& game,
+    std::span<const piv::Rgba> palette, std::uint64_t palette_hash);
 
 }  // namespace text

@@ -4,6 +4,8 @@
 
 #include "platform/framework/keycodes.hpp"
 
+using platform::framework::KeyCode;
+
 using namespace controls;
 namespace keys = platform::framework::keys;
 

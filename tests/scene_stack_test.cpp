@@ -29,11 +29,11 @@ public:
         next = Change::none();
         return c;
     }
-    tl::expected<void, scene_stack::FrameworkError> draw(Log& log,
-                                                         platform::framework::Context&) override {
+    tl::expected<void, platform::framework::FrameworkError> draw(
+        Log& log, platform::framework::Context&) override {
         log_ = &log;
         log.text += "draw " + name_ + ";";
-        if (fail_draw_) return tl::unexpected(scene_stack::FrameworkError::render("boom"));
+        if (fail_draw_) return tl::unexpected(platform::framework::FrameworkError::render("boom"));
         return {};
     }
     void input(Log& log, const controls::InputEvent&, bool started) override {

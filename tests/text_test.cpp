@@ -23,7 +23,7 @@ files::Text make_text(std::string s, bool bordered = false, bool centered = fals
     return files::Text{std::move(s), "bold.f", bordered, centered, x, 20};
 }
 
-std::vector<float> xs(const std::vector<text::graphics::DrawParam>& params) {
+std::vector<float> xs(const std::vector<platform::framework::graphics::DrawParam>& params) {
     std::vector<float> out;
     for (const auto& p : params) out.push_back(p.dest.x);
     return out;

@@ -2,6 +2,8 @@
 
 #include "files/metadata_loader.hpp"
 
+namespace ron = platform::ron;
+
 namespace files {
 
 bool SpriteImage::deserialize(ron::Reader& r, SpriteImage& out) {

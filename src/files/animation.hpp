@@ -19,8 +19,6 @@
 
 namespace files {
 
-namespace ron = platform::ron;
-
 // The role of a sprite part; read by its bare variant name.
 struct ImageType : platform::NamedEnum<ImageType> {
     enum Value : std::uint8_t { NonSolid, Collidee, Collider, Blood, BloodStain };
@@ -41,11 +39,11 @@ struct SpriteImage {
     std::int32_t y = 0;
     ImageType image_type;
 
-    static constexpr ron::RecordShape<5> kShape{"Image",
-                                                {"sheet", "image", "x", "y", "image_type"}};
+    static constexpr platform::ron::RecordShape<5> kShape{
+        "Image", {"sheet", "image", "x", "y", "image_type"}};
     static std::size_t field_index(std::string_view name) { return kShape.index(name); }
-    static bool deserialize(ron::Reader& r, SpriteImage& out);
-    static bool read_list_element(ron::Reader& r, std::vector<SpriteImage>& list) {
+    static bool deserialize(platform::ron::Reader& r, SpriteImage& out);
+    static bool read_list_element(platform::ron::Reader& r, std::vector<SpriteImage>& list) {
         return deserialize(r, list.emplace_back());
     }
     friend bool operator==(const SpriteImage&, const SpriteImage&) = default;
@@ -54,10 +52,10 @@ struct SpriteImage {
 struct Frame {
     std::vector<SpriteImage> images;
 
-    static constexpr ron::RecordShape<1> kShape{"Frame", {"images"}};
+    static constexpr platform::ron::RecordShape<1> kShape{"Frame", {"images"}};
     static std::size_t field_index(std::string_view name) { return kShape.index(name); }
-    static bool deserialize(ron::Reader& r, Frame& out);
-    static bool read_list_element(ron::Reader& r, std::vector<Frame>& list) {
+    static bool deserialize(platform::ron::Reader& r, Frame& out);
+    static bool read_list_element(platform::ron::Reader& r, std::vector<Frame>& list) {
         return deserialize(r, list.emplace_back());
     }
     friend bool operator==(const Frame&, const Frame&) = default;
@@ -68,9 +66,10 @@ struct Animation {
     // Frame indices in showing order; none: the frames in their own order.
     std::optional<std::vector<std::int32_t>> order;
 
-    static constexpr ron::RecordShape<2> kShape{"Animation", {"frames", "order"}, ron::bit(1)};
+    static constexpr platform::ron::RecordShape<2> kShape{
+        "Animation", {"frames", "order"}, platform::ron::bit(1)};
     static std::size_t field_index(std::string_view name) { return kShape.index(name); }
-    static bool deserialize(ron::Reader& r, Animation& out);
+    static bool deserialize(platform::ron::Reader& r, Animation& out);
     friend bool operator==(const Animation&, const Animation&) = default;
 };
 
@@ -78,12 +77,12 @@ struct Animation {
 struct AnimationMap : std::unordered_map<std::string, Animation> {
     using unordered_map::unordered_map;
 
-    static bool deserialize(ron::Reader& r, AnimationMap& out);
-    static tl::expected<AnimationMap, ron::Error> parse(std::istream& in) {
-        return ron::parse_stream<AnimationMap>(in);
+    static bool deserialize(platform::ron::Reader& r, AnimationMap& out);
+    static tl::expected<AnimationMap, platform::ron::Error> parse(std::istream& in) {
+        return platform::ron::parse_stream<AnimationMap>(in);
     }
-    static tl::expected<AnimationMap, ron::Error> parse_str(std::string_view text) {
-        return ron::parse_text<AnimationMap>(text);
+    static tl::expected<AnimationMap, platform::ron::Error> parse_str(std::string_view text) {
+        return platform::ron::parse_text<AnimationMap>(text);
     }
     static tl::expected<platform::store::Loaded<AnimationMap>, MetadataLoadError> load(
         platform::store::ResourceKey key, platform::store::Store& store,

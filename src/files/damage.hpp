@@ -16,20 +16,18 @@
 
 namespace files {
 
-namespace ron = platform::ron;
-
 struct DamageMap : std::unordered_map<std::string, std::unordered_map<std::string, std::uint32_t>> {
     using unordered_map::unordered_map;
     using Base = std::unordered_map<std::string, std::unordered_map<std::string, std::uint32_t>>;
 
-    static bool deserialize(ron::Reader& r, DamageMap& out) {
+    static bool deserialize(platform::ron::Reader& r, DamageMap& out) {
         return r.read(static_cast<Base&>(out));
     }
-    static tl::expected<DamageMap, ron::Error> parse(std::istream& in) {
-        return ron::parse_stream<DamageMap>(in);
+    static tl::expected<DamageMap, platform::ron::Error> parse(std::istream& in) {
+        return platform::ron::parse_stream<DamageMap>(in);
     }
-    static tl::expected<DamageMap, ron::Error> parse_str(std::string_view text) {
-        return ron::parse_text<DamageMap>(text);
+    static tl::expected<DamageMap, platform::ron::Error> parse_str(std::string_view text) {
+        return platform::ron::parse_text<DamageMap>(text);
     }
     static tl::expected<platform::store::Loaded<DamageMap>, MetadataLoadError> load(
         platform::store::ResourceKey key, platform::store::Store& store,
@@ -40,14 +38,14 @@ struct EntityFileMap : std::unordered_map<std::string, std::string> {
     using unordered_map::unordered_map;
     using Base = std::unordered_map<std::string, std::string>;
 
-    static bool deserialize(ron::Reader& r, EntityFileMap& out) {
+    static bool deserialize(platform::ron::Reader& r, EntityFileMap& out) {
         return r.read(static_cast<Base&>(out));
     }
-    static tl::expected<EntityFileMap, ron::Error> parse(std::istream& in) {
-        return ron::parse_stream<EntityFileMap>(in);
+    static tl::expected<EntityFileMap, platform::ron::Error> parse(std::istream& in) {
+        return platform::ron::parse_stream<EntityFileMap>(in);
     }
-    static tl::expected<EntityFileMap, ron::Error> parse_str(std::string_view text) {
-        return ron::parse_text<EntityFileMap>(text);
+    static tl::expected<EntityFileMap, platform::ron::Error> parse_str(std::string_view text) {
+        return platform::ron::parse_text<EntityFileMap>(text);
     }
     static tl::expected<platform::store::Loaded<EntityFileMap>, MetadataLoadError> load(
         platform::store::ResourceKey key, platform::store::Store& store,

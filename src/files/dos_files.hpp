@@ -18,8 +18,6 @@
 
 namespace files {
 
-namespace ron = platform::ron;
-
 // The terrain kind of a terrain file; read by its bare variant name.
 struct TerrainType : platform::NamedEnum<TerrainType> {
     enum Value : std::uint8_t { Grassland, Forest, Swampland, Wasteland };
@@ -37,9 +35,9 @@ struct Terrain {
     std::string file;
     TerrainType terrain;
 
-    static constexpr ron::RecordShape<2> kShape{"Terrain", {"file", "terrain"}};
+    static constexpr platform::ron::RecordShape<2> kShape{"Terrain", {"file", "terrain"}};
     static std::size_t field_index(std::string_view name) { return kShape.index(name); }
-    static bool deserialize(ron::Reader& r, Terrain& out);
+    static bool deserialize(platform::ron::Reader& r, Terrain& out);
     friend bool operator==(const Terrain&, const Terrain&) = default;
 };
 
@@ -49,9 +47,10 @@ struct TextureAtlasFile {
     std::string file;
     std::int32_t texture_size = 0;
 
-    static constexpr ron::RecordShape<2> kShape{"TextureAtlasFile", {"file", "texture_size"}};
+    static constexpr platform::ron::RecordShape<2> kShape{"TextureAtlasFile",
+                                                          {"file", "texture_size"}};
     static std::size_t field_index(std::string_view name) { return kShape.index(name); }
-    static bool deserialize(ron::Reader& r, TextureAtlasFile& out);
+    static bool deserialize(platform::ron::Reader& r, TextureAtlasFile& out);
     friend bool operator==(const TextureAtlasFile&, const TextureAtlasFile&) = default;
 };
 
@@ -63,16 +62,16 @@ struct Files {
     // The collision-point table, relative to "/gravelorn/".
     std::string collide;
 
-    static constexpr ron::RecordShape<4> kShape{"Files",
-                                                {"scenes", "terrain", "objects", "collide"}};
+    static constexpr platform::ron::RecordShape<4> kShape{
+        "Files", {"scenes", "terrain", "objects", "collide"}};
     static std::size_t field_index(std::string_view name) { return kShape.index(name); }
-    static bool deserialize(ron::Reader& r, Files& out);
-    static bool deserialize_terrain(ron::Reader& r, Files& out);
-    static bool deserialize_objects(ron::Reader& r, Files& out);
+    static bool deserialize(platform::ron::Reader& r, Files& out);
+    static bool deserialize_terrain(platform::ron::Reader& r, Files& out);
+    static bool deserialize_objects(platform::ron::Reader& r, Files& out);
 
     // The whole stream (or text) as one `Files` record, then only white space and comments.
-    static tl::expected<Files, ron::Error> parse(std::istream& in);
-    static tl::expected<Files, ron::Error> parse_str(std::string_view text);
+    static tl::expected<Files, platform::ron::Error> parse(std::istream& in);
+    static tl::expected<Files, platform::ron::Error> parse_str(std::string_view text);
 
     // The store's loader ("/dos_files.ron").
     static tl::expected<platform::store::Loaded<Files>, MetadataLoadError> load(

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+#include "files/error_fwd.hpp"
+#include "objects_error.hpp"
 #include "platform/framework/error.hpp"
 #include "platform/io_error.hpp"
 #include "platform/ron/error.hpp"
@@ -24,15 +26,7 @@
 namespace files {
 
 // The atlas builder's error: the side of the square that was too small.
-struct TextureSizeTooSmall {
-    std::int32_t texture_size = 0;
-
-    // "Increase texture size 256 to the next power of 2"
-    std::string message() const;
-    // TextureSizeTooSmall { texture_size: 256 }
-    std::string debug_form() const;
-    friend bool operator==(const TextureSizeTooSmall&, const TextureSizeTooSmall&) = default;
-};
+using TextureSizeTooSmall = objects::TextureSizeTooSmall;
 
 namespace detail {
 

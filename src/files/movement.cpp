@@ -2,6 +2,8 @@
 
 #include "files/metadata_loader.hpp"
 
+namespace ron = platform::ron;
+
 namespace files {
 
 bool Vector::deserialize(ron::Reader& r, Vector& out) {

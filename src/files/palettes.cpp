@@ -5,6 +5,8 @@
 #include "files/metadata_loader.hpp"
 #include "platform/yaml/yaml.hpp"
 
+namespace ron = platform::ron;
+
 namespace files {
 
 tl::expected<PaletteMap, platform::yaml::Error> PaletteMap::parse_str(std::string_view text) {

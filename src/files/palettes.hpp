@@ -23,8 +23,6 @@
 
 namespace files {
 
-namespace ron = platform::ron;
-
 // The palette owners of "/palettes.ron"; read by bare variant name.
 struct Asset : platform::NamedEnum<Asset> {
     enum Value : std::uint8_t {
@@ -63,14 +61,14 @@ using ColourOverrides = std::map<std::size_t, std::uint16_t>;
 struct AssetPaletteMap : std::map<Asset, ColourOverrides> {
     using map::map;
 
-    static bool deserialize(ron::Reader& r, AssetPaletteMap& out) {
+    static bool deserialize(platform::ron::Reader& r, AssetPaletteMap& out) {
         return r.read(static_cast<std::map<Asset, ColourOverrides>&>(out));
     }
-    static tl::expected<AssetPaletteMap, ron::Error> parse(std::istream& in) {
-        return ron::parse_stream<AssetPaletteMap>(in);
+    static tl::expected<AssetPaletteMap, platform::ron::Error> parse(std::istream& in) {
+        return platform::ron::parse_stream<AssetPaletteMap>(in);
     }
-    static tl::expected<AssetPaletteMap, ron::Error> parse_str(std::string_view text) {
-        return ron::parse_text<AssetPaletteMap>(text);
+    static tl::expected<AssetPaletteMap, platform::ron::Error> parse_str(std::string_view text) {
+        return platform::ron::parse_text<AssetPaletteMap>(text);
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include "files/metadata_loader.hpp"
 
+namespace ron = platform::ron;
+
 namespace files {
 
 std::size_t Text::field_index(std::string_view name) {

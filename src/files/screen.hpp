@@ -16,8 +16,6 @@
 
 namespace files {
 
-namespace ron = platform::ron;
-
 // One line of text on a screen.
 struct Text {
     std::string string;
@@ -28,14 +26,14 @@ struct Text {
     std::uint32_t x = 0;
     std::uint32_t y = 0;
 
-    static constexpr ron::RecordShape<6> kShape{
+    static constexpr platform::ron::RecordShape<6> kShape{
         "Text", {"string", "font", "bordered", "centered", "x", "y"}};
     static bool match_field_name(std::string_view declared, std::string_view written) {
         return declared == written;
     }
     static std::size_t field_index(std::string_view name);
-    static bool deserialize(ron::Reader& r, Text& out);
-    static bool read_list_element(ron::Reader& r, std::vector<Text>& list) {
+    static bool deserialize(platform::ron::Reader& r, Text& out);
+    static bool read_list_element(platform::ron::Reader& r, std::vector<Text>& list) {
         return deserialize(r, list.emplace_back());
     }
     friend bool operator==(const Text&, const Text&) = default;
@@ -48,10 +46,10 @@ struct MenuImage {
     std::int32_t x = 0;
     std::int32_t y = 0;
 
-    static constexpr ron::RecordShape<4> kShape{"Image", {"sheet", "image", "x", "y"}};
+    static constexpr platform::ron::RecordShape<4> kShape{"Image", {"sheet", "image", "x", "y"}};
     static std::size_t field_index(std::string_view name) { return kShape.index(name); }
-    static bool deserialize(ron::Reader& r, MenuImage& out);
-    static bool read_list_element(ron::Reader& r, std::vector<MenuImage>& list) {
+    static bool deserialize(platform::ron::Reader& r, MenuImage& out);
+    static bool read_list_element(platform::ron::Reader& r, std::vector<MenuImage>& list) {
         return deserialize(r, list.emplace_back());
     }
     friend bool operator==(const MenuImage&, const MenuImage&) = default;
@@ -65,16 +63,16 @@ struct Screen {
     // The selection marker; its `y` is not used.
     MenuImage cursor;
 
-    static constexpr ron::RecordShape<4> kShape{
-        "Screen", {"background", "text", "images", "cursor"}, ron::bit(0)};
+    static constexpr platform::ron::RecordShape<4> kShape{
+        "Screen", {"background", "text", "images", "cursor"}, platform::ron::bit(0)};
     static std::size_t field_index(std::string_view name) { return kShape.index(name); }
-    static bool deserialize(ron::Reader& r, Screen& out);
+    static bool deserialize(platform::ron::Reader& r, Screen& out);
 
-    static tl::expected<Screen, ron::Error> parse(std::istream& in) {
-        return ron::parse_stream<Screen>(in);
+    static tl::expected<Screen, platform::ron::Error> parse(std::istream& in) {
+        return platform::ron::parse_stream<Screen>(in);
     }
-    static tl::expected<Screen, ron::Error> parse_str(std::string_view text) {
-        return ron::parse_text<Screen>(text);
+    static tl::expected<Screen, platform::ron::Error> parse_str(std::string_view text) {
+        return platform::ron::parse_text<Screen>(text);
     }
     static tl::expected<platform::store::Loaded<Screen>, MetadataLoadError> load(
         platform::store::ResourceKey key, platform::store::Store& store,

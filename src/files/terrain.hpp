@@ -24,8 +24,6 @@
 
 namespace files::terrain {
 
-using files::TerrainType;
-
 // The logical name of each terrain type's scenery sheet (a PIV picture), by TerrainType.
 inline constexpr std::array<std::string_view, 4> TERRAIN_SCENERY_SHEETS = {"fo1", "fo1", "sw1",
                                                                            "wa1"};

@@ -5,6 +5,9 @@
 #include "platform/framework/graphics/graphics.hpp"
 #include "platform/framework/graphics/mesh.hpp"
 
+using platform::framework::Context;
+using platform::framework::FrameworkError;
+
 namespace scenes::fade {
 
 namespace graphics = platform::framework::graphics;

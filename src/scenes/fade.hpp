@@ -16,8 +16,9 @@ public:
     // fade_out false: a fade-in; true: a fade-out.
     explicit FadeIn(bool fade_out) : fade_out_(fade_out) {}
 
-    SceneChange update(game::Game& game, Context& ctx) override;
-    tl::expected<void, FrameworkError> draw(game::Game& game, Context& ctx) override;
+    SceneChange update(game::Game& game, platform::framework::Context& ctx) override;
+    tl::expected<void, platform::framework::FrameworkError> draw(
+        game::Game& game, platform::framework::Context& ctx) override;
     void input(game::Game&, const controls::InputEvent&, bool) override {}
     std::string_view name() const override { return "Fade in"; }
     bool draws_below() const override { return true; }

@@ -6,6 +6,8 @@
 #include "scenes/fade.hpp"
 #include "scenes/main_menu.hpp"
 
+using platform::framework::Context;
+
 namespace scenes::main {
 
 std::string terrain_file_name(std::uint32_t encounter_number) {

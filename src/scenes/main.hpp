@@ -14,8 +14,11 @@ std::string terrain_file_name(std::uint32_t encounter_number);
 
 class MainScene : public Scene {
 public:
-    SceneChange update(game::Game& game, Context& ctx) override;
-    tl::expected<void, FrameworkError> draw(game::Game&, Context&) override { return {}; }
+    SceneChange update(game::Game& game, platform::framework::Context& ctx) override;
+    tl::expected<void, platform::framework::FrameworkError> draw(
+        game::Game&, platform::framework::Context&) override {
+        return {};
+    }
     void input(game::Game&, const controls::InputEvent&, bool) override {}
     std::string_view name() const override { return "Main"; }
     bool draws_below() const override { return false; }

@@ -5,6 +5,9 @@
 #include "scenes/fade.hpp"
 #include "text.hpp"
 
+using platform::framework::Context;
+using platform::framework::FrameworkError;
+
 namespace scenes::main_menu {
 
 using platform::fatal;

@@ -22,11 +22,12 @@ class MainMenu : public Scene {
 public:
     explicit MainMenu(menu::Menu menu) : menu_(std::move(menu)) {}
     // The menu of "/menu.ron", nothing selected, the cursor on row 0.
-    static tl::expected<MainMenu, menu::MenuError> create(Context& ctx,
+    static tl::expected<MainMenu, menu::MenuError> create(platform::framework::Context& ctx,
                                                           platform::store::Store& store);
 
-    SceneChange update(game::Game& game, Context& ctx) override;
-    tl::expected<void, FrameworkError> draw(game::Game& game, Context& ctx) override;
+    SceneChange update(game::Game& game, platform::framework::Context& ctx) override;
+    tl::expected<void, platform::framework::FrameworkError> draw(
+        game::Game& game, platform::framework::Context& ctx) override;
     void input(game::Game& game, const controls::InputEvent& event, bool started) override;
     std::string_view name() const override { return "Main menu"; }
     bool draws_below() const override { return false; }

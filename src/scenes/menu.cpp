@@ -8,6 +8,10 @@
 #include "platform/siphash.hpp"
 #include "text.hpp"
 
+namespace graphics = platform::framework::graphics;
+using platform::framework::Context;
+using platform::framework::FrameworkError;
+
 namespace scenes::menu {
 
 using platform::fatal;

@@ -19,8 +19,6 @@
 
 namespace scenes::menu {
 
-namespace graphics = platform::framework::graphics;
-
 // Why a menu could not be made: its screen record could not be had (LoadError::ScreenRon), or
 // the background image could not be made (the framework's error).
 using MenuError = platform::AnyError;
@@ -32,14 +30,18 @@ std::uint64_t palette_hash(std::span<const piv::Rgba> palette);
 class Menu {
 public:
     // Loads the screen record at `path` and prepares its background and palette.
-    static tl::expected<Menu, MenuError> create(Context& ctx, platform::store::Store& store,
+    static tl::expected<Menu, MenuError> create(platform::framework::Context& ctx,
+                                                platform::store::Store& store,
                                                 std::string_view path);
 
     // Background, then texts, then images; no clear.
-    tl::expected<void, FrameworkError> draw(game::Game& game, Context& ctx) const;
+    tl::expected<void, platform::framework::FrameworkError> draw(
+        game::Game& game, platform::framework::Context& ctx) const;
 
     const files::Screen& screen() const { return screen_; }
-    const std::optional<graphics::Image>& background() const { return background_; }
+    const std::optional<platform::framework::graphics::Image>& background() const {
+        return background_;
+    }
     const std::vector<piv::Rgba>& palette() const { return palette_; }
     std::uint64_t palette_hash() const { return palette_hash_; }
 
@@ -49,13 +51,14 @@ public:
 
 private:
     files::Screen screen_;
-    std::optional<graphics::Image> background_;
+    std::optional<platform::framework::graphics::Image> background_;
     std::vector<piv::Rgba> palette_;
     std::uint64_t palette_hash_ = 0;
 };
 
 // The source rectangle of image `index` of an atlas, in fractions of the atlas image; an
 // index past the atlas's images stops the program.
-graphics::Rect atlas_source(const objects::TextureAtlas& atlas, std::uint64_t index);
+platform::framework::graphics::Rect atlas_source(const objects::TextureAtlas& atlas,
+                                                 std::uint64_t index);
 
 }  // namespace scenes::menu

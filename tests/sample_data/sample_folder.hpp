@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "files/error.hpp"
 #include "objects.hpp"
 #include "piv.hpp"
 #include "platform/framework/context.hpp"
@@ -19,21 +20,17 @@
 
 namespace sample_folder {
 
-namespace fs = std::filesystem;
-using platform::store::ResourceKey;
-using test_support::TempDir;
-
-inline bool generate(const fs::path& dir) {
+inline bool generate(const std::filesystem::path& dir) {
     const std::string cmd = "\"" HM_BINARY_DIR "/sample_data\" --out \"" + dir.string() + "\"";
     return std::system(cmd.c_str()) == 0;
 }
 
-inline std::map<std::string, std::string> read_tree(const fs::path& dir) {
+inline std::map<std::string, std::string> read_tree(const std::filesystem::path& dir) {
     std::map<std::string, std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
         if (!e.is_regular_file()) continue;
         std::ifstream in(e.path(), std::ios::binary);
-        out[fs::relative(e.path(), dir).string()] =
+        out[std::filesystem::relative(e.path(), dir).string()] =
             std::string(std::istreambuf_iterator<char>(in), {});
     }
     return out;
@@ -43,7 +40,7 @@ inline std::map<std::string, std::string> read_tree(const fs::path& dir) {
 class SampleFolder : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = new TempDir;
+        dir_ = new test_support::TempDir;
         ASSERT_TRUE(generate(dir_->path()));
     }
     static void TearDownTestSuite() {
@@ -60,23 +57,25 @@ protected:
 
     template <class T>
     std::shared_ptr<const T> get(const std::string& name) {
-        auto got = store_->get<T>(ResourceKey::logical(name), *ctx_);
+        auto got = store_->get<T>(platform::store::ResourceKey::logical(name), *ctx_);
         EXPECT_TRUE(got) << name << ": " << got.error().debug_form();
         return got ? *got : nullptr;
     }
     std::shared_ptr<const objects::TextureAtlas> atlas(const std::string& name) {
-        auto got = store_->get<objects::TextureAtlas>(ResourceKey::logical(name), *ctx_,
-                                                      &objects::TextureAtlas::load_from_dos_files);
+        auto got =
+            store_->get<objects::TextureAtlas>(platform::store::ResourceKey::logical(name), *ctx_,
+                                               &objects::TextureAtlas::load_from_dos_files);
         EXPECT_TRUE(got) << name << ": " << got.error().debug_form();
         return got ? *got : nullptr;
     }
     std::shared_ptr<const piv::Piv> picture(const std::string& name) {
-        auto got = store_->get<piv::Piv>(ResourceKey::logical(name), *ctx_, &piv::Piv::load);
+        auto got = store_->get<piv::Piv>(platform::store::ResourceKey::logical(name), *ctx_,
+                                         &piv::Piv::load);
         EXPECT_TRUE(got) << name << ": " << got.error().debug_form();
         return got ? *got : nullptr;
     }
 
-    static inline TempDir* dir_ = nullptr;
+    static inline test_support::TempDir* dir_ = nullptr;
     std::unique_ptr<platform::framework::Context> ctx_;
     std::unique_ptr<platform::store::Store> store_;
 };

@@ -30,9 +30,12 @@
 #include "platform/store/store.hpp"
 #include "text.hpp"
 
+using test_support::TempDir;
+
 namespace {
 
 using namespace sample_folder;
+using platform::store::ResourceKey;
 
 TEST(SampleData, TwoRunsWriteIdenticalBytes) {
     TempDir a, b;

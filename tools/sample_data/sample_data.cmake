@@ -5,7 +5,7 @@ file(GLOB HM_SAMPLE_DATA_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/s
 list(FILTER HM_SAMPLE_DATA_SOURCES EXCLUDE REGEX "/main\\.cpp$")
 add_library(sample_data_lib STATIC ${HM_SAMPLE_DATA_SOURCES})
 target_include_directories(sample_data_lib PUBLIC ${PROJECT_SOURCE_DIR}/tools)
-target_link_libraries(sample_data_lib PUBLIC dosfmt fmt::fmt PRIVATE ZLIB::ZLIB hm_warnings)
+target_link_libraries(sample_data_lib PUBLIC dosfmt PRIVATE platform_core fmt::fmt ZLIB::ZLIB hm_warnings)
 
 add_executable(sample_data ${PROJECT_SOURCE_DIR}/tools/sample_data/main.cpp)
 target_link_libraries(sample_data PRIVATE sample_data_lib hm_warnings)

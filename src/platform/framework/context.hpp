@@ -6,6 +6,7 @@
 #include <memory>
 #include <tl/expected.hpp>
 
+#include "platform/framework/context_fwd.hpp"
 #include "platform/framework/error.hpp"
 #include "platform/framework/filesystem.hpp"
 #include "platform/framework/timer.hpp"

@@ -1,5 +1,7 @@
 #include "platform/framework/event_source.hpp"
 
+#include <SDL.h>
+
 #include <atomic>
 #include <csignal>
 

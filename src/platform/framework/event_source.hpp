@@ -2,8 +2,6 @@
 // The window's event source: pending SDL events translated into the program's `Event`s.
 // SIGINT and SIGTERM count as a close request too, so that Ctrl+C ends the loop cleanly.
 
-#include <SDL.h>
-
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -11,6 +9,9 @@
 #include <vector>
 
 #include "platform/framework/events.hpp"
+
+// SDL's event, by reference only: the window system's headers stay out of the program's.
+union SDL_Event;
 
 namespace platform::framework {
 

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "platform/framework/context.hpp"
+#include "platform/store/store_fwd.hpp"
 
 namespace platform::store {
 

@@ -1,4 +1,5 @@
 // Building the real context under Xvfb, as the program's start-up does.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -1,0 +1,60 @@
+// The members of the DOS formats that speak the loaders' language: the store loaders of
+// pictures and atlases through "/dos_files.ron", and the colour swaps of "/palettes.ron",
+// whose error is a LoadError. They are built with the loaders, so that the decoders in
+// piv.cpp and objects.cpp link without the store, the framework or the metadata files.
+
+#include <fmt/format.h>
+
+#include "files/dos_files.hpp"
+#include "files/dos_loader.hpp"
+#include "files/error.hpp"
+#include "objects.hpp"
+#include "piv.hpp"
+
+namespace piv {
+
+tl::expected<Piv, files::LoadError> Piv::swap_colours(Piv piv, const ColourOverrides& overrides) {
+    for (const auto& [index, word] : overrides) {
+        if (index >= piv.raw_palette.size()) {
+            return tl::unexpected(files::LoadError::ColourSwapFailed{
+                fmt::format("Tried swapping the {}th colour when the palette only has {} colours",
+                            index, piv.raw_palette.size())});
+        }
+        piv.raw_palette[index] = word;
+    }
+    return piv;
+}
+
+tl::expected<platform::store::Loaded<Piv>, files::LoadError> Piv::load(
+    platform::store::ResourceKey key, platform::store::Store& store,
+    platform::framework::Context& ctx) {
+    return files::load_from_dos_files<Piv>(
+        key, store, ctx, &files::Files::scenes,
+        [](const std::string&,
+           std::vector<std::uint8_t> bytes) -> tl::expected<Piv, files::LoadError> {
+            auto piv = Piv::read(bytes);
+            if (!piv) return tl::unexpected(files::LoadError::Io{std::move(piv.error())});
+            return std::move(*piv);
+        });
+}
+
+}  // namespace piv
+
+namespace objects {
+
+tl::expected<platform::store::Loaded<TextureAtlas>, files::LoadError>
+TextureAtlas::load_from_dos_files(platform::store::ResourceKey key, platform::store::Store& store,
+                                  platform::framework::Context& ctx) {
+    return files::load_from_dos_files<TextureAtlas>(
+        key, store, ctx, &files::Files::objects,
+        [](const files::TextureAtlasFile& entry,
+           std::vector<std::uint8_t> bytes) -> tl::expected<TextureAtlas, files::LoadError> {
+            auto images = read_cel_file(bytes);
+            if (!images) return tl::unexpected(files::LoadError::Io{std::move(images.error())});
+            auto atlas = build_texture_atlas(*images, entry.texture_size);
+            if (!atlas) return tl::unexpected(files::LoadError::TextureSizeTooSmall{atlas.error()});
+            return std::move(*atlas);
+        });
+}
+
+}  // namespace objects
