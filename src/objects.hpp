@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <tl/expected.hpp>
 #include <vector>
 
@@ -90,6 +91,12 @@ tl::expected<std::vector<CelImageHeader>, platform::IoError> read_image_headers(
 // One image from the decompressed body; its planes must lie within the body.
 tl::expected<CelImage, platform::IoError> decode_planar_image(const CelImageHeader& header,
                                                               std::span<const std::uint8_t> body);
+
+// Stops the program when a sheet's `texture_size` is above `ctx.max_texture_side()`, naming
+// the sheet and both sizes. Both atlas loaders call it before they read the file, so that no
+// side from the metadata sizes an allocation past what could ever be drawn.
+void refuse_oversized_texture(std::string_view sheet, std::int32_t texture_size,
+                              const platform::framework::Context& ctx);
 
 // Packs the images, in list order, into a square of side `texture_size`.
 tl::expected<TextureAtlas, TextureSizeTooSmall> build_texture_atlas(

@@ -1,5 +1,7 @@
 #include "files/palettes.hpp"
 
+#include <fmt/format.h>
+
 #include <iterator>
 
 #include "files/metadata_loader.hpp"
@@ -27,12 +29,20 @@ tl::expected<PaletteMap, platform::yaml::Error> PaletteMap::parse_str(std::strin
     if (!root->IsMap())
         return tl::unexpected(Error::at(*root, "expected a mapping of palette names"));
     PaletteMap palettes;
+    std::size_t total = 0;
     for (const auto& entry : *root) {
         if (!entry.first.IsScalar()) {
             return tl::unexpected(Error::at(entry.first, "expected a palette name"));
         }
         if (!entry.second.IsSequence()) {
             return tl::unexpected(Error::at(entry.second, "expected a list of colour words"));
+        }
+        // Counted before anything is copied: every alias of a list is a full copy of it.
+        total += entry.second.size();
+        if (total > kMaxPaletteWords) {
+            return tl::unexpected(Error::at(
+                entry.second, fmt::format("the palettes hold more than {} colour words in all",
+                                          kMaxPaletteWords)));
         }
         std::vector<std::uint16_t> words;
         words.reserve(entry.second.size());
