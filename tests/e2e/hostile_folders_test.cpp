@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -357,18 +358,68 @@ int run_loader(const Case& c, const Folder& f, const fs::path& out) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
+// Checks one program run of case `c`, started on its folder.
+void check_program(const Case& c, Process& p, test_support::X11Display& x) {
+    SCOPED_TRACE(c.name);
+    if (c.exit_code == 0) {
+        // It must come to show the menu: the background at the top left.
+        const auto window = x.find_window(p.pid(), 60s);
+        ASSERT_TRUE(window) << p.err();
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        bool shown = false;
+        while (!shown && std::chrono::steady_clock::now() < deadline && !p.wait(0ms)) {
+            shown = x.capture(*window).at(4, 4) == kBackground;
+            if (!shown) std::this_thread::sleep_for(20ms);
+        }
+        EXPECT_TRUE(shown) << p.err();
+        p.signal(SIGTERM);
+    }
+    EXPECT_EQ(p.wait(60s), c.exit_code) << p.err().substr(0, 2000);
+    const std::string err = p.err();
+    for (const auto& needle : c.needles) {
+        EXPECT_NE(err.find(needle), std::string::npos) << needle << " in " << err.substr(0, 2000);
+    }
+    if (c.exit_code == 0) {
+        // Each broken root once, whatever the number of files asked for.
+        const auto first = err.find("skipping the resource root");
+        if (first != std::string::npos) {
+            EXPECT_EQ(err.find("skipping the resource root", first + 1), std::string::npos) << err;
+        }
+    }
+    // The peak counts what the child had at its fork too, so it errs on the high side.
+    std::printf("%-62s exit %d, peak %llu MiB\n", c.name.c_str(), p.wait(0ms).value_or(-999),
+                static_cast<unsigned long long>(p.peak_rss_bytes().value_or(0) >> 20));
+    if (!kSanitized && p.peak_rss_bytes()) {
+        EXPECT_LT(*p.peak_rss_bytes(), kPeakMemory) << "peak resident memory";
+    }
+}
+
 TEST(HostileFolders, EveryCaseEndsInAnOrderlyWayInBoundedMemory) {
     test_support::X11Display x;
-    for (const Case& c : cases()) {
+    const std::vector<Case> all = cases();
+    // The program runs that must stop go four at a time, so that the table stays fast under
+    // the sanitizers.
+    constexpr std::size_t kAtOnce = 4;
+    struct Run {
+        const Case* c;
+        std::unique_ptr<Folder> folder;
+        std::unique_ptr<Process> process;
+    };
+    std::vector<Run> runs;
+    const auto finish = [&] {
+        for (auto& r : runs) check_program(*r.c, *r.process, x);
+        runs.clear();
+    };
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
-        Folder f;
-        f.write_resources(f.resources());
-        c.make(f);
+        auto f = std::make_unique<Folder>();
+        f->write_resources(f->resources());
+        c.make(*f);
         if (HasFatalFailure()) return;
 
         if (c.loader) {
-            const fs::path out = f.dir.path() / "loader-result";
-            EXPECT_EQ(run_loader(c, f, out), 0);
+            const fs::path out = f->dir.path() / "loader-result";
+            EXPECT_EQ(run_loader(c, *f, out), 0);
             const std::string got = read_file(out);
             std::printf("%-62s load error %s\n", c.name.c_str(), got.substr(0, 60).c_str());
             EXPECT_NE(got, "") << "no load error";
@@ -379,44 +430,19 @@ TEST(HostileFolders, EveryCaseEndsInAnOrderlyWayInBoundedMemory) {
             continue;
         }
 
-        fs::copy_file(HM_EXECUTABLE, f.exe());
+        // A program that must show its menu runs alone, so that no other window covers it.
+        if (c.exit_code == 0) finish();
+        fs::copy_file(HM_EXECUTABLE, f->exe());
         test_support::ProcessLimits limits;
         if (!kSanitized) limits.address_space_bytes = kProgramAddressSpace;
-        const std::string source = fs::exists(f.source()) ? f.source().string() : "";
-        Process p(f.exe(), f.dir.path(), {{"HARROWMEREFEN_SOURCE_DIR", source}}, limits);
-        if (c.exit_code == 0) {
-            // It must come to show the menu: the background at the top left.
-            const auto window = x.find_window(p.pid(), 60s);
-            ASSERT_TRUE(window) << p.err();
-            const auto deadline = std::chrono::steady_clock::now() + 60s;
-            bool shown = false;
-            while (!shown && std::chrono::steady_clock::now() < deadline && !p.wait(0ms)) {
-                shown = x.capture(*window).at(4, 4) == kBackground;
-                if (!shown) std::this_thread::sleep_for(20ms);
-            }
-            EXPECT_TRUE(shown) << p.err();
-            p.signal(SIGTERM);
-        }
-        EXPECT_EQ(p.wait(60s), c.exit_code) << p.err().substr(0, 2000);
-        const std::string err = p.err();
-        for (const auto& needle : c.needles) {
-            EXPECT_NE(err.find(needle), std::string::npos)
-                << needle << " in " << err.substr(0, 2000);
-        }
-        if (c.exit_code == 0) {
-            // Each broken root once, whatever the number of files asked for.
-            const auto first = err.find("skipping the resource root");
-            if (first != std::string::npos) {
-                EXPECT_EQ(err.find("skipping the resource root", first + 1), std::string::npos)
-                    << err;
-            }
-        }
-        std::printf("%-62s exit %d, peak %llu MiB\n", c.name.c_str(), p.wait(0ms).value_or(-999),
-                    static_cast<unsigned long long>(p.peak_rss_bytes().value_or(0) >> 20));
-        if (!kSanitized && p.peak_rss_bytes()) {
-            EXPECT_LT(*p.peak_rss_bytes(), kPeakMemory) << "peak resident memory";
-        }
+        const std::string source = fs::exists(f->source()) ? f->source().string() : "";
+        auto p = std::make_unique<Process>(
+            f->exe(), f->dir.path(),
+            std::map<std::string, std::string>{{"HARROWMEREFEN_SOURCE_DIR", source}}, limits);
+        runs.push_back({&c, std::move(f), std::move(p)});
+        if (runs.size() == kAtOnce || c.exit_code == 0) finish();
     }
+    finish();
 }
 
 }  // namespace
