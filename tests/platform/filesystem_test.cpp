@@ -9,9 +9,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "platform/framework/limits.hpp"
 #include "support/temp_dir.hpp"
+#include "support/zip.hpp"
 
 using platform::framework::Filesystem;
 using platform::framework::FrameworkError;
@@ -266,4 +269,35 @@ TEST(Filesystem, StandardRootsComeInTheirOrderAndMissingOnesAreSkipped) {
     };
     restore("XDG_DATA_HOME", saved_data);
     restore("XDG_CONFIG_HOME", saved_config);
+}
+
+TEST(Filesystem, FilesPastTheSizeCapAreRefusedBeforeTheyAreRead) {
+    TempDir dir, later;
+    const auto big = dir.write("big.piv", "");
+    fs::resize_file(big, platform::framework::kMaxResourceFileBytes + 1);  // sparse
+    const auto archive = dir.path() / "bomb.zip";
+    test_support::write_zip(archive, {{"gravelorn/bomb.piv", "small", ZIP_CM_DEFLATE}});
+    test_support::declare_entry_size(archive, "gravelorn/bomb.piv", 3u << 30);
+    later.write("big.piv", "later");
+    later.write("gravelorn/bomb.piv", "later");
+
+    Filesystem fsys;
+    fsys.add_root(dir.path());
+    fsys.add_root(archive);
+    fsys.add_root(later.path());
+    for (const auto& [path, where, what] :
+         std::vector<std::tuple<std::string, fs::path, std::string>>{
+             {"/big.piv", dir.path(), "the file holds 67108865 bytes"},
+             {"/gravelorn/bomb.piv", archive,
+              "the entry \"gravelorn/bomb.piv\" holds 3221225472 bytes"}}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(fsys.exists(path));
+        auto r = fsys.read(path);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error().kind(), FrameworkError::Kind::Filesystem);
+        for (const std::string& needle :
+             {"\"" + path + "\"", where.string(), what, std::string("more than the limit of")}) {
+            EXPECT_NE(r.error().text().find(needle), std::string::npos) << r.error().text();
+        }
+    }
 }
