@@ -11,12 +11,14 @@ TextureAtlas::load_from_files_yaml(platform::store::ResourceKey key, platform::s
                                    platform::framework::Context& ctx) {
     return files::load_from_files_yaml<TextureAtlas>(
         key, store, ctx,
-        [](const files::FilesYamlEntry& entry,
-           std::vector<std::uint8_t> bytes) -> tl::expected<TextureAtlas, files::YamlLoadError> {
+        [&](const files::FilesYamlEntry& entry,
+            std::vector<std::uint8_t> bytes) -> tl::expected<TextureAtlas, files::YamlLoadError> {
             auto images = read_cel_file(bytes);
             if (!images) return tl::unexpected(files::YamlLoadError::Io{std::move(images.error())});
             // Read after the file, as the loader's steps go: a bad side stops the program.
-            auto atlas = build_texture_atlas(*images, entry.texture_size());
+            const std::int32_t side = entry.texture_size();
+            files::refuse_oversized_texture(key.text(), side, ctx);
+            auto atlas = build_texture_atlas(*images, side);
             if (!atlas) {
                 return tl::unexpected(files::YamlLoadError::TextureSizeTooSmall{atlas.error()});
             }

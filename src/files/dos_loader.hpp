@@ -24,8 +24,8 @@
 // The frame, in order: get `Files` ("/dos_files.ron") through the store (LoadError::FilesRon /
 // CollideLoadError::Store), refuse a path key (PathLoadNotImplemented), look the key's name up
 // (NotInDosFiles), read "/gravelorn/" + the file name exactly as written (Framework when no
-// root has it; Io when it exists but cannot be read, Framework for the collision points, whose
-// error has no I/O variant), hand the bytes to the decoder, and return its value with no
+// root has it; Io when it exists but cannot be read, for the collision points CollideHit
+// holding the reader's Io), hand the bytes to the decoder, and return its value with no
 // dependency keys. The "/files.yaml" frame is the same with the YamlDocument
 // (YamlLoadError::Store), and stops the program with "yaml error" when the document lacks
 // objects -> name -> file as a string. The entry handed to a decoder lives while it runs.
@@ -49,6 +49,12 @@
 #include "platform/store/store.hpp"
 
 namespace files {
+
+// Stops the program when a sheet's `texture_size` is above `ctx.max_texture_side()`, naming
+// the sheet and both sizes. Both atlas loaders call it before they read the file, so that no
+// side from the metadata sizes an allocation past what could ever be drawn.
+void refuse_oversized_texture(std::string_view sheet, std::int32_t texture_size,
+                              const platform::framework::Context& ctx);
 
 inline constexpr std::string_view kDosFolder = "/gravelorn/";
 inline constexpr std::string_view kDosFilesKey = "/dos_files.ron";
@@ -159,6 +165,11 @@ tl::expected<platform::store::Loaded<T>, BasicCollideLoadError<CollideError>> lo
                     Error(typename Error::Store{detail::collide_store_error(read.error())}));
             case Kind::PathKey:
                 return tl::unexpected(Error(typename Error::PathLoadNotImplemented{}));
+            case Kind::Unreadable:
+                // Opened but not read: the reader's own I/O variant.
+                return tl::unexpected(Error(typename Error::CollideHit{
+                    CollideError(typename CollideError::Io{platform::IoError(
+                        platform::IoErrorKind::Other, read.error().framework->message())})}));
             default:
                 return tl::unexpected(Error(typename Error::Framework{*read.error().framework}));
         }

@@ -10,6 +10,23 @@
 #include "files/error.hpp"
 #include "objects.hpp"
 #include "piv.hpp"
+#include "platform/debug_form.hpp"
+#include "platform/fatal.hpp"
+#include "platform/framework/context.hpp"
+
+namespace files {
+
+void refuse_oversized_texture(std::string_view sheet, std::int32_t texture_size,
+                              const platform::framework::Context& ctx) {
+    const std::int32_t largest = ctx.max_texture_side();
+    if (texture_size > largest) {
+        platform::fatal(fmt::format(
+            "the sprite sheet {} asks for texture_size {}, larger than the largest texture side {}",
+            platform::debug::quote(sheet), texture_size, largest));
+    }
+}
+
+}  // namespace files
 
 namespace piv {
 
@@ -47,8 +64,9 @@ TextureAtlas::load_from_dos_files(platform::store::ResourceKey key, platform::st
                                   platform::framework::Context& ctx) {
     return files::load_from_dos_files<TextureAtlas>(
         key, store, ctx, &files::Files::objects,
-        [](const files::TextureAtlasFile& entry,
-           std::vector<std::uint8_t> bytes) -> tl::expected<TextureAtlas, files::LoadError> {
+        [&](const files::TextureAtlasFile& entry,
+            std::vector<std::uint8_t> bytes) -> tl::expected<TextureAtlas, files::LoadError> {
+            files::refuse_oversized_texture(key.text(), entry.texture_size, ctx);
             auto images = read_cel_file(bytes);
             if (!images) return tl::unexpected(files::LoadError::Io{std::move(images.error())});
             auto atlas = build_texture_atlas(*images, entry.texture_size);

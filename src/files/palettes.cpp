@@ -1,5 +1,7 @@
 #include "files/palettes.hpp"
 
+#include <fmt/format.h>
+
 #include <iterator>
 
 #include "files/metadata_loader.hpp"
@@ -16,6 +18,7 @@ tl::expected<PaletteMap, platform::yaml::Error> PaletteMap::parse_str(std::strin
     if (!root->is_map())
         return tl::unexpected(yaml::error_at(*root, "expected a mapping of palette names"));
     PaletteMap palettes;
+    std::size_t total = 0;
     for (const auto& [name, list] : root->entries()) {
         if (!name.is_scalar()) {
             return tl::unexpected(yaml::error_at(name, "expected a palette name"));
@@ -24,6 +27,13 @@ tl::expected<PaletteMap, platform::yaml::Error> PaletteMap::parse_str(std::strin
             return tl::unexpected(yaml::error_at(list, "expected a list of colour words"));
         }
         const auto items = list.items();
+        // Counted before any word is read: every alias of a list is a full copy of it.
+        total += items.size();
+        if (total > kMaxPaletteWords) {
+            return tl::unexpected(yaml::error_at(
+                list, fmt::format("the palettes hold more than {} colour words in all",
+                                  kMaxPaletteWords)));
+        }
         std::vector<std::uint16_t> words;
         words.reserve(items.size());
         for (const auto& item : items) {

@@ -74,6 +74,10 @@ struct AssetPaletteMap : std::map<Asset, ColourOverrides> {
 
 // "/palettes.yaml": palette name -> colour words. The words are plain YAML integers from 0 to
 // 65535 in decimal, 0x, 0o or 0b, optionally behind "+"; anything else fails the file.
+// The colour words that one palette file may hold in all, aliases expanded: far above what
+// the game needs, and a bound on what a few aliases may expand to.
+inline constexpr std::size_t kMaxPaletteWords = 65536;
+
 struct PaletteMap : std::unordered_map<std::string, std::vector<std::uint16_t>> {
     using unordered_map::unordered_map;
 

@@ -1,5 +1,7 @@
 #include "files/screen.hpp"
 
+#include <fmt/format.h>
+
 #include "files/metadata_loader.hpp"
 
 namespace ron = platform::ron;
@@ -17,7 +19,12 @@ bool Text::deserialize(ron::Reader& r, Text& out) {
     return r.record(kShape, [&](std::size_t field) {
         switch (field) {
             case 0:
-                return r.read(out.string);
+                if (!r.read(out.string)) return false;
+                if (out.string.size() > kMaxTextBytes) {
+                    return r.fail(fmt::format("a text of {} bytes, more than the {} of a line",
+                                              out.string.size(), kMaxTextBytes));
+                }
+                return true;
             case 1:
                 return r.read(out.font);
             case 2:

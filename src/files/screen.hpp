@@ -16,7 +16,11 @@
 
 namespace files {
 
-// One line of text on a screen.
+// The longest text a screen line may hold: far more than 320 pixels can show, and a bound on
+// what a menu file makes every frame lay out.
+inline constexpr std::size_t kMaxTextBytes = 1024;
+
+// One line of text on a screen; a longer string than kMaxTextBytes fails the file.
 struct Text {
     std::string string;
     // The font's glyph table and sprite sheet name ("bold.f", "small.f").

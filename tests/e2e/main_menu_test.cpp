@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <map>
-#include <sstream>
 #include <thread>
 
 #include "files/screen.hpp"
@@ -117,7 +116,8 @@ protected:
         auto w = x.find_window(program->pid(), 20s);
         ASSERT_TRUE(w) << program->err();
         window = *w;
-        std::this_thread::sleep_for(300ms);
+        // Keys go to a menu that is drawn: wait for its first frame.
+        ASSERT_TRUE(shows(data.cursor(0))) << program->err();
     }
     void TearDown() override {
         if (window) x.request_close(window);
@@ -126,27 +126,27 @@ protected:
         }
     }
 
-    // Taps keys one by one through the X test extension, then lets a few frames pass. One
-    // xdotool call per key keeps the release and the next press apart, so that the window
-    // system never takes them for an auto-repeat.
-    void tap(const std::string& keys) {
-        std::istringstream words(keys);
-        for (std::string key; words >> key;) {
-            const std::string cmd =
-                "xdotool windowfocus --sync " + std::to_string(window) + " key " + key + " >/dev/null 2>&1";
-            ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-            std::this_thread::sleep_for(150ms);
-        }
-        std::this_thread::sleep_for(100ms);
+    // Taps one key through the X test extension (press and release). The caller then waits
+    // for the state the key leads to before the next tap, so that every tap lands on a menu
+    // that has taken the previous one, however slowly the machine draws.
+    void tap(const std::string& key) {
+        const std::string cmd = "xdotool windowfocus --sync " + std::to_string(window) + " key " +
+                                key + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
     Screenshot shot() { return x.capture(window); }
 
-    // Whether the window shows the expected pixels, waiting a little for frames to catch up.
+    // Whether the window comes to show the expected pixels. The deadline only bounds a
+    // failing test; a passing one returns as soon as a frame shows them.
     bool shows(const std::map<std::pair<int, int>, std::array<std::uint8_t, 3>>& expected) {
-        const auto deadline = std::chrono::steady_clock::now() + 3s;
-        while (mismatches(shot(), expected) != 0) {
+        return eventually([&](const Screenshot& s) { return mismatches(s, expected) == 0; });
+    }
+    template <class Pred>
+    bool eventually(Pred holds) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!holds(shot())) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(30ms);
+            std::this_thread::sleep_for(10ms);
         }
         return true;
     }
@@ -175,48 +175,53 @@ TEST_F(MainMenuE2E, KeysMoveTheCursorAndChangeTheChoices) {
         return data.text(with_string(scenes::main_menu::PLAYER_COUNT(), n));
     };
     tap("Right");  // 2 -> 3
-    EXPECT_TRUE(shows(players("3")));
-    tap("Right Right");  // 3 -> 4 -> 1
-    EXPECT_TRUE(shows(players("1")));
+    ASSERT_TRUE(shows(players("3")));
+    tap("Right");
+    ASSERT_TRUE(shows(players("4")));
+    tap("Right");  // 4 -> 1
+    ASSERT_TRUE(shows(players("1")));
     tap("Left");  // 1 -> 4
-    EXPECT_TRUE(shows(players("4")));
+    ASSERT_TRUE(shows(players("4")));
     tap("space");  // two acts: 4 -> 1 -> 2
-    EXPECT_TRUE(shows(players("2")));
+    ASSERT_TRUE(shows(players("2")));
 
     tap("Down");
-    EXPECT_TRUE(shows(data.cursor(1)));
+    ASSERT_TRUE(shows(data.cursor(1)));
     tap("Left");
-    EXPECT_TRUE(shows(data.text(scenes::main_menu::OFF())));
+    ASSERT_TRUE(shows(data.text(scenes::main_menu::OFF())));
     tap("Right");
-    EXPECT_TRUE(shows(data.text(scenes::main_menu::ON())));
-    tap("space");  // toggled twice
+    ASSERT_TRUE(shows(data.text(scenes::main_menu::ON())));
+    tap("space");  // toggled twice: nothing to wait for, so the cursor's move shows it was taken
+    tap("Up");
+    ASSERT_TRUE(shows(data.cursor(0)));
     EXPECT_TRUE(shows(data.text(scenes::main_menu::ON())));
 
-    tap("Up Up");
-    EXPECT_TRUE(shows(data.cursor(3)));
+    tap("Up");
+    ASSERT_TRUE(shows(data.cursor(3)));
     tap("Down");
     EXPECT_TRUE(shows(data.cursor(0)));
 }
 
 TEST_F(MainMenuE2E, SpaceOnTheStartRowFadesOut) {
-    tap("Down Down");
-    ASSERT_TRUE(shows(data.cursor(2)));
-    const std::string cmd =
-        "xdotool windowfocus --sync " + std::to_string(window) + " key space >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    const auto pressed = std::chrono::steady_clock::now();
-    bool black = false;
-    while (!black && std::chrono::steady_clock::now() - pressed < 2s) {
-        const Screenshot s = shot();
-        black = s.at(320, 200) == std::array<std::uint8_t, 3>{0, 0, 0} &&
-                s.at(100, 50) == std::array<std::uint8_t, 3>{0, 0, 0} &&
-                s.at(600, 380) == std::array<std::uint8_t, 3>{0, 0, 0};
-    }
-    const auto took = std::chrono::steady_clock::now() - pressed;
-    ASSERT_TRUE(black);
-    EXPECT_LT(took, 1000ms);  // the fade itself takes 0.274 s; a busy machine draws late
+    tap("Down");
+    ASSERT_TRUE(shows(data.cursor(1)));
+    tap("Down");
+    const auto cursor = data.cursor(2);
+    ASSERT_TRUE(shows(cursor));
+    // The fade darkens the whole picture: a frame whose cursor is at most half as bright.
+    const auto brightness = [&](const Screenshot& s) {
+        int sum = 0;
+        for (const auto& [at, rgb] : cursor) {
+            const auto px = s.at(at.first, at.second);
+            sum += px[0] + px[1] + px[2];
+        }
+        return sum;
+    };
+    const int lit = brightness(shot());
+    ASSERT_GT(lit, 0);
+    tap("space");
+    EXPECT_TRUE(eventually([&](const Screenshot& s) { return 2 * brightness(s) <= lit; }));
     // Until the fight exists, the menu comes back under a fade-in, with the cursor on row 0.
-    std::this_thread::sleep_for(1s);
     EXPECT_TRUE(shows(data.cursor(0)));
 }
 

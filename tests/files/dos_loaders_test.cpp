@@ -1,6 +1,8 @@
 // The format loaders on the shared DOS-file frames, over a resource folder built here.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "dosfmt/cel.hpp"
 #include "dosfmt/collide.hpp"
 #include "dosfmt/piv.hpp"
@@ -9,6 +11,7 @@
 #include "files/terrain.hpp"
 #include "objects.hpp"
 #include "piv.hpp"
+#include "platform/framework/limits.hpp"
 #include "support/temp_dir.hpp"
 
 using objects::TextureAtlas;
@@ -165,6 +168,18 @@ TEST_F(DosLoaders, CollisionPoints) {
               "[named_collision] })))");
     auto path = store_->get<files::collide::CollisionBoxes>(ResourceKey::path("/x"), *ctx_);
     EXPECT_EQ(path.error().debug_form(), "Loader(PathLoadNotImplemented)");
+
+    // There, but it cannot be read (larger than any resource file may be): the reader's own
+    // I/O error, not a framework error.
+    std::filesystem::resize_file(dir_.path() / "gravelorn/COLLIDE.HIT",
+                                 platform::framework::kMaxResourceFileBytes + 1);
+    auto unreadable = store_->get<files::collide::CollisionBoxes>("unreadable", *ctx_);
+    ASSERT_FALSE(unreadable.has_value());
+    const auto* hit =
+        unreadable.error().loader_error()->get_if<files::CollideLoadError::CollideHit>();
+    ASSERT_NE(hit, nullptr) << unreadable.error().debug_form();
+    EXPECT_TRUE(hit->error.is<files::collide::CollideError::Io>()) << hit->error.debug_form();
+    EXPECT_NE(hit->error.message().find("COLLIDE.HIT"), std::string::npos) << hit->error.message();
 }
 
 TEST(DosLoadersWithoutIndex, FilesRonComesBeforeTheKey) {

@@ -64,8 +64,14 @@ struct Blob {
 };
 
 struct FakeCollideError {
+    struct Io {
+        platform::IoError error;
+    };
+    FakeCollideError() = default;
+    explicit FakeCollideError(Io) : io(true) {}
+    bool io = false;
     std::string message() const { return "bad table"; }
-    std::string debug_form() const { return "Syntax"; }
+    std::string debug_form() const { return io ? "Io" : "Syntax"; }
 };
 
 std::string le(std::uint32_t value, int bytes) {

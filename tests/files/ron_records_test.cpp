@@ -336,3 +336,17 @@ TEST(RonRecords, UnreadableOrNonUtf8TextIsADecodingError) {
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().message(), "failed to read the stream");
 }
+
+TEST(RonRecords, ATextLongerThanALineCanHoldFails) {
+    const auto text = [](std::size_t bytes) {
+        return "Text(string: \"" + std::string(bytes, 'a') +
+               "\", font: \"bold.f\", bordered: true, centered: false, x: 0, y: 0)";
+    };
+    const auto longest = ron::parse_text<Text>(text(kMaxTextBytes));
+    ASSERT_TRUE(longest) << longest.error().message();
+    EXPECT_EQ(longest->string.size(), kMaxTextBytes);
+    const auto longer = ron::parse_text<Text>(text(kMaxTextBytes + 1));
+    ASSERT_FALSE(longer);
+    EXPECT_NE(longer.error().message().find("1025 bytes"), std::string::npos)
+        << longer.error().message();
+}

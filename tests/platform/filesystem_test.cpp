@@ -1,15 +1,20 @@
 #include "platform/framework/filesystem.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "platform/framework/limits.hpp"
 #include "support/temp_dir.hpp"
+#include "support/zip.hpp"
 
 using platform::framework::Filesystem;
 using platform::framework::FrameworkError;
@@ -120,17 +125,42 @@ TEST(Filesystem, ZipArchivesServeDeflateAndBzip2EntriesInRootOrder) {
     EXPECT_EQ(fsys.read("/wab1.piv").error(), FrameworkError::not_found("/wab1.piv"));
 }
 
-TEST(Filesystem, ABrokenArchiveOrEntryIsAnErrorThatNamesThePath) {
-    TempDir dir;
+TEST(Filesystem, ARootThatCannotBeOpenedIsReportedOnceAndSkipped) {
+    TempDir dir, later;
     const auto junk = dir.write("junk.zip", "this is not a zip archive");
+    const auto locked = dir.path() / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::none);
+    const bool can_lock = ::geteuid() != 0;  // permissions do not hold for root
+    later.write("menu.ron", "later");
     Filesystem fsys;
     fsys.add_root(junk);
-    auto r = fsys.read("/menu.ron");
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().kind(), FrameworkError::Kind::Filesystem);
-    EXPECT_NE(r.error().text().find("\"/menu.ron\""), std::string::npos) << r.error().text();
-    EXPECT_NE(r.error().text().find(junk.string()), std::string::npos) << r.error().text();
+    fsys.add_root(locked);
+    fsys.add_root(later.path());
 
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(text_of(fsys.read("/menu.ron")), "later");
+    EXPECT_TRUE(fsys.exists("/menu.ron"));
+    EXPECT_EQ(fsys.read("/conf.toml").error(), FrameworkError::not_found("/conf.toml"));
+    const std::string err = testing::internal::GetCapturedStderr();
+    fs::permissions(locked, fs::perms::owner_all);
+
+    const auto count = [&](const std::string& needle) {
+        std::size_t n = 0;
+        for (auto at = err.find(needle); at != std::string::npos; at = err.find(needle, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("skipping the resource root \"" + junk.string() + "\": not a readable zip"), 1u)
+        << err;
+    EXPECT_EQ(count("skipping the resource root"), can_lock ? 2u : 1u) << err;
+    if (can_lock) {
+        EXPECT_EQ(count(locked.string() + "\": it cannot be listed"), 1u) << err;
+    }
+}
+
+TEST(Filesystem, ABrokenEntryIsAnErrorThatNamesThePathAndHidesNoLaterRoot) {
+    TempDir dir;
     // A stored entry whose bytes were changed after writing: the CRC check must catch it.
     const auto archive = dir.path() / "crc.zip";
     write_zip(archive, {{"a.txt", "0123456789abcdef", ZIP_CM_STORE}});
@@ -143,8 +173,11 @@ TEST(Filesystem, ABrokenArchiveOrEntryIsAnErrorThatNamesThePath) {
     ASSERT_NE(at, std::string::npos);
     bytes[at] = 'X';
     dir.write("crc.zip", bytes);
+    TempDir later;
+    later.write("a.txt", "a later root's copy");
     Filesystem damaged;
     damaged.add_root(archive);
+    damaged.add_root(later.path());
     auto d = damaged.read("/a.txt");
     ASSERT_FALSE(d);
     EXPECT_EQ(d.error().kind(), FrameworkError::Kind::Filesystem);
@@ -240,4 +273,35 @@ TEST(Filesystem, StandardRootsComeInTheirOrderAndMissingOnesAreSkipped) {
     };
     restore("XDG_DATA_HOME", saved_data);
     restore("XDG_CONFIG_HOME", saved_config);
+}
+
+TEST(Filesystem, FilesPastTheSizeCapAreRefusedBeforeTheyAreRead) {
+    TempDir dir, later;
+    const auto big = dir.write("big.piv", "");
+    fs::resize_file(big, platform::framework::kMaxResourceFileBytes + 1);  // sparse
+    const auto archive = dir.path() / "bomb.zip";
+    test_support::write_zip(archive, {{"gravelorn/bomb.piv", "small", ZIP_CM_DEFLATE}});
+    test_support::declare_entry_size(archive, "gravelorn/bomb.piv", 3u << 30);
+    later.write("big.piv", "later");
+    later.write("gravelorn/bomb.piv", "later");
+
+    Filesystem fsys;
+    fsys.add_root(dir.path());
+    fsys.add_root(archive);
+    fsys.add_root(later.path());
+    for (const auto& [path, where, what] :
+         std::vector<std::tuple<std::string, fs::path, std::string>>{
+             {"/big.piv", dir.path(), "the file holds 67108865 bytes"},
+             {"/gravelorn/bomb.piv", archive,
+              "the entry \"gravelorn/bomb.piv\" holds 3221225472 bytes"}}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(fsys.exists(path));
+        auto r = fsys.read(path);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error().kind(), FrameworkError::Kind::Filesystem);
+        for (const std::string& needle :
+             {"\"" + path + "\"", where.string(), what, std::string("more than the limit of")}) {
+            EXPECT_NE(r.error().text().find(needle), std::string::npos) << r.error().text();
+        }
+    }
 }

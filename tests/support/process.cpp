@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,7 +25,7 @@ std::string slurp(const std::filesystem::path& p) {
 }  // namespace
 
 Process::Process(const std::filesystem::path& exe, const std::filesystem::path& cwd,
-                 const std::map<std::string, std::string>& env) {
+                 const std::map<std::string, std::string>& env, const ProcessLimits& limits) {
     static int counter = 0;
     dir_ = std::filesystem::temp_directory_path() /
            ("hm-proc-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -52,6 +53,10 @@ Process::Process(const std::filesystem::path& exe, const std::filesystem::path& 
                 ::setenv(k.c_str(), v.c_str(), 1);
             }
         }
+        if (limits.address_space_bytes) {
+            const rlimit limit{*limits.address_space_bytes, *limits.address_space_bytes};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
+        }
         if (::chdir(cwd.c_str()) != 0) ::_exit(126);
         const std::string path = exe.string();
         ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
@@ -73,9 +78,11 @@ std::optional<int> Process::wait(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!status_) {
         int st = 0;
-        const pid_t r = ::waitpid(pid_, &st, WNOHANG);
+        rusage usage{};
+        const pid_t r = ::wait4(pid_, &st, WNOHANG, &usage);
         if (r == pid_) {
             status_ = WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st);
+            peak_rss_ = static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;  // KiB on Linux
             break;
         }
         if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
@@ -90,6 +97,17 @@ void Process::signal(int sig) const {
 
 std::string Process::out() const { return slurp(dir_ / "out"); }
 std::string Process::err() const { return slurp(dir_ / "err"); }
+
+bool Process::wait_for_text(const std::string& text, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (out().find(text) != std::string::npos || err().find(text) != std::string::npos)
+            return true;
+        if (wait(std::chrono::milliseconds(0))) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
 
 bool Process::wait_for_lines(std::size_t lines, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

@@ -1,12 +1,21 @@
 #include "platform/framework/context.hpp"
 
+#include <algorithm>
+
 #include "platform/framework/graphics/renderer.hpp"
+#include "platform/framework/limits.hpp"
 #include "platform/framework/window.hpp"
 
 namespace platform::framework {
 
 Context::Context(Filesystem fs) : fs_(std::move(fs)) {}
 Context::~Context() = default;
+
+std::int32_t Context::max_texture_side() const {
+    const std::int32_t own =
+        renderer_ ? renderer_->max_texture_size() : kMaxTextureSideWithoutWindow;
+    return std::min(own, texture_side_limit_);
+}
 
 std::unique_ptr<Context> Context::headless(Filesystem fs) {
     return std::unique_ptr<Context>(new Context(std::move(fs)));

@@ -3,6 +3,7 @@
 // A headless context has only the file system and a timer; loaders and tests without a
 // display use it, and every drawing call on it fails with a render error.
 
+#include <cstdint>
 #include <memory>
 #include <tl/expected.hpp>
 
@@ -44,11 +45,18 @@ public:
     graphics::Renderer* renderer() { return renderer_.get(); }
     const graphics::Renderer* renderer() const { return renderer_.get(); }
 
+    // The largest texture side that loaders may ask for: the renderer's own limit, or
+    // kMaxTextureSideWithoutWindow on a headless context, or lower once limited (tools that
+    // run the loaders under a tight memory budget, such as the fuzz targets, lower it).
+    std::int32_t max_texture_side() const;
+    void limit_texture_side(std::int32_t side) { texture_side_limit_ = side; }
+
 private:
     explicit Context(Filesystem fs);
     Filesystem fs_;
     Timer timer_;
     bool running_ = true;
+    std::int32_t texture_side_limit_ = INT32_MAX;
     // Declared in this order so that the renderer goes before the window and its GL context.
     std::unique_ptr<Window> window_;
     std::unique_ptr<graphics::Renderer> renderer_;

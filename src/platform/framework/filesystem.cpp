@@ -1,5 +1,6 @@
 #include "platform/framework/filesystem.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -7,11 +8,14 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <system_error>
 #include <utility>
+
+#include "platform/framework/limits.hpp"
 
 namespace platform::framework {
 
@@ -75,8 +79,12 @@ std::optional<std::string> real_path_of(int fd, const fs::path& opened) {
     return std::nullopt;
 }
 
-// Upper bound for memory reserved up front from a size that the data itself declares.
-constexpr std::size_t kMaxReserve = std::size_t{64} << 20;
+FrameworkError too_large(std::string_view path, const fs::path& where, std::string_view what,
+                         std::uint64_t bytes) {
+    return read_failed(
+        path, where,
+        fmt::format("{} {} bytes, more than the limit of {}", what, bytes, kMaxResourceFileBytes));
+}
 
 // What a root said about one path.
 enum class Lookup { Missing, Found };
@@ -92,7 +100,9 @@ struct Filesystem::Impl {
         // Zip roots: the archive, opened on first use and kept open.
         bool zip_tried = false;
         zip_t* archive = nullptr;
-        std::string zip_failure;  // why the archive cannot be used, if it cannot
+        // A root that cannot be used at all (an archive that is none, a folder that cannot
+        // be listed) is reported once and then skipped for the run.
+        bool broken = false;
 
         explicit Root(fs::path p) : given(std::move(p)) {
             std::error_code ec;
@@ -105,7 +115,7 @@ struct Filesystem::Impl {
               canonical(std::move(o.canonical)),
               zip_tried(o.zip_tried),
               archive(std::exchange(o.archive, nullptr)),
-              zip_failure(std::move(o.zip_failure)) {}
+              broken(o.broken) {}
         Root(const Root&) = delete;
         Root& operator=(const Root&) = delete;
         Root& operator=(Root&&) = delete;
@@ -116,6 +126,14 @@ struct Filesystem::Impl {
 
     std::vector<Root> roots;
     std::vector<fs::path> given;
+
+    static void skip(Root& root, std::string_view why) {
+        root.broken = true;
+        std::fprintf(
+            stderr, "%s\n",
+            fmt::format("skipping the resource root {}: {}", shown(root.given.string()), why)
+                .c_str());
+    }
 
     // Looks the file up in one root. On Found, `out` holds its bytes when `out` is given.
     tl::expected<Lookup, FrameworkError> look(Root& root, std::string_view path,
@@ -134,6 +152,7 @@ struct Filesystem::Impl {
 tl::expected<Lookup, FrameworkError> Filesystem::Impl::look(Root& root, std::string_view path,
                                                             const std::vector<std::string>& parts,
                                                             std::vector<std::uint8_t>* out) {
+    if (root.broken) return Lookup::Missing;
     if (!root.zip_tried) {
         struct stat st {};
         if (::stat(root.absolute.c_str(), &st) != 0) return Lookup::Missing;  // may appear later
@@ -144,9 +163,9 @@ tl::expected<Lookup, FrameworkError> Filesystem::Impl::look(Root& root, std::str
             if (!root.archive) {
                 zip_error_t ze;
                 zip_error_init_with_code(&ze, err);
-                root.zip_failure =
-                    fmt::format("not a readable zip archive: {}", zip_error_strerror(&ze));
+                skip(root, fmt::format("not a readable zip archive: {}", zip_error_strerror(&ze)));
                 zip_error_fini(&ze);
+                return Lookup::Missing;
             }
         }
     }
@@ -160,36 +179,68 @@ tl::expected<Lookup, FrameworkError> Filesystem::Impl::look_in_folder(
     if (!root.canonical) {
         std::error_code ec;
         auto c = fs::canonical(root.absolute, ec);
-        if (ec) return Lookup::Missing;
+        if (ec) {
+            if (ec == std::errc::no_such_file_or_directory) return Lookup::Missing;  // may appear
+            skip(root, ec.message());
+            return Lookup::Missing;
+        }
+        if (DIR* listing = ::opendir(c.c_str())) {
+            ::closedir(listing);
+        } else {
+            skip(root, fmt::format("it cannot be listed: {}", std::strerror(errno)));
+            return Lookup::Missing;
+        }
         root.canonical = c.string();
     }
     fs::path full = root.absolute;
     for (const auto& p : parts) full /= p;
+    const auto leads_out = [&] {
+        return tl::unexpected(refused(path, fmt::format("it leads out of the resource folder {}",
+                                                        shown(root.given.string()))));
+    };
 
-    // O_NONBLOCK keeps a FIFO from blocking the open; it changes nothing for regular files.
-    Fd fd(::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    // Where the path leads is checked before anything is opened, so that a symlink to a
+    // device or a FIFO outside the root is never opened at all.
+    std::error_code ec;
+    const fs::path resolved = fs::canonical(full, ec);
+    if (ec) {
+        if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory)
+            return Lookup::Missing;
+        return tl::unexpected(read_failed(path, root.given, ec.message()));
+    }
+    if (!is_within(resolved.string(), *root.canonical)) return leads_out();
+    struct stat st {};
+    if (::stat(resolved.c_str(), &st) != 0) {
+        if (errno == ENOENT) return Lookup::Missing;
+        return tl::unexpected(read_failed(path, root.given, std::strerror(errno)));
+    }
+    if (!S_ISREG(st.st_mode)) return Lookup::Missing;  // a folder, or no plain file: not opened
+    if (!out) return Lookup::Found;
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxResourceFileBytes) {
+        return tl::unexpected(
+            too_large(path, root.given, "the file holds", static_cast<std::uint64_t>(st.st_size)));
+    }
+
+    // O_NONBLOCK keeps a FIFO swapped in meanwhile from blocking the open; O_NOFOLLOW refuses
+    // a symlink there.
+    Fd fd(::open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     if (fd.fd < 0) {
         const int e = errno;
         if (e == ENOENT || e == ENOTDIR) return Lookup::Missing;
         return tl::unexpected(read_failed(path, root.given, std::strerror(e)));
     }
-    // Checked on the file actually opened, so that a symlink swapped in between cannot
+    // Checked again on the file actually opened, so that a folder swapped in between cannot
     // slip past the check.
-    auto real = real_path_of(fd.fd, full);
+    auto real = real_path_of(fd.fd, resolved);
     if (!real) return tl::unexpected(read_failed(path, root.given, "cannot resolve its location"));
-    if (!is_within(*real, *root.canonical)) {
-        return tl::unexpected(refused(path, fmt::format("it leads out of the resource folder {}",
-                                                        shown(root.given.string()))));
-    }
-    struct stat st {};
+    if (!is_within(*real, *root.canonical)) return leads_out();
     if (::fstat(fd.fd, &st) != 0) {
         return tl::unexpected(read_failed(path, root.given, std::strerror(errno)));
     }
-    if (!S_ISREG(st.st_mode)) return Lookup::Missing;  // a folder, or no plain file
-    if (!out) return Lookup::Found;
+    if (!S_ISREG(st.st_mode)) return Lookup::Missing;
 
     out->clear();
-    out->reserve(std::min(static_cast<std::size_t>(st.st_size), kMaxReserve));
+    out->reserve(std::min(static_cast<std::uint64_t>(st.st_size), kMaxResourceFileBytes));
     std::uint8_t buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd.fd, buffer, sizeof buffer);
@@ -199,6 +250,11 @@ tl::expected<Lookup, FrameworkError> Filesystem::Impl::look_in_folder(
             return tl::unexpected(read_failed(path, root.given, std::strerror(errno)));
         }
         out->insert(out->end(), buffer, buffer + n);
+        // A file that grows while it is read.
+        if (out->size() > kMaxResourceFileBytes) {
+            return tl::unexpected(
+                too_large(path, root.given, "the file holds at least", out->size()));
+        }
     }
     return Lookup::Found;
 }
@@ -206,7 +262,6 @@ tl::expected<Lookup, FrameworkError> Filesystem::Impl::look_in_folder(
 tl::expected<Lookup, FrameworkError> Filesystem::Impl::look_in_zip(
     Root& root, std::string_view path, const std::vector<std::string>& parts,
     std::vector<std::uint8_t>* out) {
-    if (!root.archive) return tl::unexpected(read_failed(path, root.given, root.zip_failure));
     std::string name;
     for (const auto& p : parts) {
         if (!name.empty()) name += '/';
@@ -225,13 +280,19 @@ tl::expected<Lookup, FrameworkError> Filesystem::Impl::look_in_zip(
     if (zip_stat_index(root.archive, entry, 0, &st) != 0) {
         return archive_error(zip_get_error(root.archive));
     }
+    const auto entry_too_large = [&](std::uint64_t bytes) {
+        return tl::unexpected(
+            too_large(path, root.given, fmt::format("the entry {} holds", shown(name)), bytes));
+    };
+    // Refused before anything is decompressed: a few kilobytes can declare gigabytes.
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxResourceFileBytes) {
+        return entry_too_large(st.size);
+    }
     zip_file_t* file = zip_fopen_index(root.archive, entry, 0);
     if (!file) return archive_error(zip_get_error(root.archive));
 
     out->clear();
-    if (st.valid & ZIP_STAT_SIZE) {
-        out->reserve(static_cast<std::size_t>(std::min<zip_uint64_t>(st.size, kMaxReserve)));
-    }
+    if (st.valid & ZIP_STAT_SIZE) out->reserve(static_cast<std::size_t>(st.size));
     std::uint8_t buffer[1 << 16];
     for (;;) {
         // Reading to the end lets libzip check the entry's CRC.
@@ -243,6 +304,10 @@ tl::expected<Lookup, FrameworkError> Filesystem::Impl::look_in_zip(
             return err;
         }
         out->insert(out->end(), buffer, buffer + n);
+        if (out->size() > kMaxResourceFileBytes) {
+            zip_fclose(file);
+            return entry_too_large(out->size());
+        }
         if ((st.valid & ZIP_STAT_SIZE) && out->size() > st.size) {
             zip_fclose(file);
             return tl::unexpected(

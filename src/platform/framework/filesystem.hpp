@@ -5,7 +5,11 @@
 // root that leads out of it, too), is refused.
 //
 // Errors name the path asked for: FrameworkError::not_found(path) when no root has the file,
-// FrameworkError::filesystem(...) for a refused path, an unreadable root or a failed read.
+// FrameworkError::filesystem(...) for a refused path or a failed read (naming the root), and
+// for a file larger than kMaxResourceFileBytes (limits.hpp), refused before it is read.
+// A root that cannot be used at all (a "zip" that is no archive, a folder that cannot be
+// listed) is reported once on standard error and skipped for the rest of the run; a file
+// that a usable root holds but cannot read stays an error, never replaced by a later root's.
 // Zip archives are opened on first use and kept open; use one Filesystem from one thread.
 
 #include <cstdint>

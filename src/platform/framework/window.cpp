@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 
 #include "platform/framework/leak_check.hpp"
 
@@ -56,6 +58,23 @@ tl::expected<std::unique_ptr<Window>, FrameworkError> Window::open(const Conf& c
     if (!video) return tl::unexpected(video.error());
     w->video_ = std::move(*video);
     w->conf_ = conf;
+    // A window larger than the display costs memory for nothing that can be seen.
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+        const auto fit = [](std::uint32_t side, int display) {
+            return std::min(side, static_cast<std::uint32_t>(display));
+        };
+        w->conf_.width = fit(conf.width, desktop.w);
+        w->conf_.height = fit(conf.height, desktop.h);
+        if (w->conf_.width != conf.width || w->conf_.height != conf.height) {
+            std::fputs(fmt::format("a window of {} x {} is larger than the display of {} x {}: "
+                                   "opening {} x {}\n",
+                                   conf.width, conf.height, desktop.w, desktop.h, w->conf_.width,
+                                   w->conf_.height)
+                           .c_str(),
+                       stderr);
+        }
+    }
 
     const LeakCheckPause pause;
     SDL_GL_ResetAttributes();
@@ -72,9 +91,9 @@ tl::expected<std::unique_ptr<Window>, FrameworkError> Window::open(const Conf& c
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | fullscreen_flags(conf.fullscreen);
-    w->window_ =
-        SDL_CreateWindow(conf.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         static_cast<int>(conf.width), static_cast<int>(conf.height), flags);
+    w->window_ = SDL_CreateWindow(conf.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, static_cast<int>(w->conf_.width),
+                                  static_cast<int>(w->conf_.height), flags);
     if (w->window_ == nullptr) return tl::unexpected(sdl_error("cannot open the window"));
     w->gl_context_ = SDL_GL_CreateContext(w->window_);
     if (w->gl_context_ == nullptr) {

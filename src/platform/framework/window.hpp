@@ -29,7 +29,9 @@ inline constexpr int kGlMinorVersion = 2;
 class Window {
 public:
     // Opens the window that `conf` describes, makes its OpenGL context current and sets the
-    // swap interval. Only one window may be open at a time: a second open fails.
+    // swap interval. Only one window may be open at a time: a second open fails. A size larger
+    // than the display is cut to the display's (said on standard error); conf() tells the
+    // size used.
     static tl::expected<std::unique_ptr<Window>, FrameworkError> open(const Conf& conf);
     ~Window();
     Window(const Window&) = delete;

@@ -5,9 +5,10 @@
 
 #include <limits>
 #include <optional>
-#include <regex>
 
+#include "platform/debug_form.hpp"
 #include "platform/number.hpp"
+#include "platform/yaml/plain_scalar.hpp"
 
 namespace platform::yaml {
 
@@ -122,13 +123,7 @@ std::optional<std::string> read_string(const Node& at) {
     if (!node.IsScalar()) return std::nullopt;
     if (node.Tag() == "!" || node.Tag() == "tag:yaml.org,2002:str") return node.Scalar();
     if (node.Tag() != "?") return std::nullopt;
-    // What a plain scalar resolves to other than a string.
-    static const std::regex kNotText(
-        "|~|null|Null|NULL|true|True|TRUE|false|False|FALSE"
-        "|[-+]?[0-9]+|0o[0-7]+|0x[0-9a-fA-F]+"
-        "|[-+]?(\\.[0-9]+|[0-9]+(\\.[0-9]*)?)([eE][-+]?[0-9]+)?"
-        "|[-+]?\\.(inf|Inf|INF)|\\.(nan|NaN|NAN)");
-    if (std::regex_match(node.Scalar(), kNotText)) return std::nullopt;
+    if (plain_scalar_is_not_text(node.Scalar())) return std::nullopt;
     return node.Scalar();
 }
 

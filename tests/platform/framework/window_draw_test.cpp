@@ -4,6 +4,7 @@
 #include "platform/framework/context_builder.hpp"
 #include "platform/framework/graphics/graphics.hpp"
 #include "platform/framework/graphics/mesh.hpp"
+#include "platform/framework/window.hpp"
 
 namespace gfx = platform::framework::graphics;
 
@@ -24,4 +25,20 @@ TEST(WindowDraw, FirstDrawsLandInTheWindowUnderTheGlobalScale) {
     EXPECT_EQ(px->at(29, 49), (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
     EXPECT_EQ(px->at(30, 50), (std::array<std::uint8_t, 4>{0, 0, 0, 255}));
     EXPECT_EQ(px->at(19, 39), (std::array<std::uint8_t, 4>{0, 0, 0, 255}));
+}
+
+TEST(WindowDraw, AWindowLargerThanTheDisplayIsCutToTheDisplay) {
+    platform::framework::Conf conf;
+    conf.width = 16384;
+    conf.height = 16384;
+    testing::internal::CaptureStderr();
+    auto window = platform::framework::Window::open(conf);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(window) << window.error().message();
+    const auto& used = (*window)->conf();
+    EXPECT_LT(used.width, 16384u);
+    EXPECT_LT(used.height, 16384u);
+    EXPECT_LE((*window)->drawable_width(), static_cast<int>(used.width));
+    EXPECT_LE((*window)->drawable_height(), static_cast<int>(used.height));
+    EXPECT_NE(err.find("16384 x 16384 is larger than the display"), std::string::npos) << err;
 }

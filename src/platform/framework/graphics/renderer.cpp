@@ -41,6 +41,8 @@ void main() {
 }
 )";
 
+std::uint32_t next_gl_error() { return glGetError(); }
+
 double seconds_now() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -149,6 +151,11 @@ tl::expected<std::unique_ptr<Renderer>, FrameworkError> Renderer::create(Window&
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     r->vertices_.reserve(kMaxQuads * 4);
 
+    // Any error of the set-up is fatal, strict mode or not.
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+        return tl::unexpected(
+            FrameworkError::render(fmt::format("OpenGL set-up failed (error 0x{:x})", e)));
+    }
     const std::uint8_t white[4] = {255, 255, 255, 255};
     auto tex = r->create_texture(1, 1, white);
     if (!tex) return tl::unexpected(tex.error());
@@ -183,6 +190,11 @@ tl::expected<std::shared_ptr<Texture>, FrameworkError> Renderer::create_texture(
         return tl::unexpected(
             FrameworkError::render(fmt::format("an image of {} x {} pixels needs {} bytes, got {}",
                                                width, height, bytes, premultiplied.size())));
+    }
+    // Errors left from earlier calls are not the upload's.
+    if (auto pending = gl_errors_.take(next_gl_error, "before an image was made", stderr);
+        !pending) {
+        return tl::unexpected(pending.error());
     }
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -318,15 +330,7 @@ tl::expected<void, FrameworkError> Renderer::present() {
         const double wait = pacer_.delay(seconds_now());
         if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
-    GLenum first = GL_NO_ERROR;
-    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
-        if (first == GL_NO_ERROR) first = e;
-    }
-    if (first != GL_NO_ERROR) {
-        return tl::unexpected(
-            FrameworkError::render(fmt::format("OpenGL error 0x{:x} in this frame", first)));
-    }
-    return {};
+    return gl_errors_.take(next_gl_error, "in this frame", stderr);
 }
 
 std::vector<std::uint8_t> Renderer::read_pixels(std::uint32_t& width, std::uint32_t& height) {

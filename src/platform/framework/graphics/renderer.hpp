@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/framework/error.hpp"
+#include "platform/framework/graphics/gl_errors.hpp"
 #include "platform/framework/graphics/pacer.hpp"
 #include "platform/framework/graphics/types.hpp"
 
@@ -114,11 +115,14 @@ public:
     void flush();
 
     void clear(Color color);
-    // Fails when OpenGL reported an error since the last present.
+    // Fails when OpenGL reported an error since the last present that means the frame could
+    // not be shown, or any error in strict mode (gl_errors.hpp); reports the others.
     tl::expected<void, FrameworkError> present();
     std::vector<std::uint8_t> read_pixels(std::uint32_t& width, std::uint32_t& height);
     std::string info() const;
     std::uint64_t draw_calls() const { return draw_calls_; }
+    // The driver's largest texture side.
+    std::int32_t max_texture_size() const { return max_texture_size_; }
 
 private:
     explicit Renderer(Window& window) : window_(window) {}
@@ -142,6 +146,7 @@ private:
     FilterMode batch_filter_ = FilterMode::Nearest;
     std::uint64_t draw_calls_ = 0;
     FramePacer pacer_{1.0 / 60.0};
+    GlErrors gl_errors_ = GlErrors::from_environment();
 };
 
 }  // namespace platform::framework::graphics
