@@ -72,10 +72,10 @@ std::string read_file(const fs::path& p) {
 }
 
 std::vector<dosfmt::CelPicture> pictures(std::size_t count, std::uint16_t w, std::uint16_t h,
-                                         std::size_t index) {
+                                         std::uint8_t index) {
     return std::vector<dosfmt::CelPicture>(
         count,
-        dosfmt::CelPicture{w, h, 0x0F, std::vector<std::size_t>(((w + 15u) & ~15u) * h, index)});
+        dosfmt::CelPicture{w, h, 0x0F, std::vector<std::uint8_t>(((w + 15u) & ~15u) * h, index)});
 }
 
 std::vector<std::uint8_t> picture(std::size_t index) {

@@ -342,10 +342,10 @@ TEST(RonRecords, ATextLongerThanALineCanHoldFails) {
         return "Text(string: \"" + std::string(bytes, 'a') +
                "\", font: \"bold.f\", bordered: true, centered: false, x: 0, y: 0)";
     };
-    const auto longest = ron::parse_text<Text>(text(kMaxTextBytes));
+    const auto longest = platform::ron::parse_text<Text>(text(kMaxTextBytes));
     ASSERT_TRUE(longest) << longest.error().message();
     EXPECT_EQ(longest->string.size(), kMaxTextBytes);
-    const auto longer = ron::parse_text<Text>(text(kMaxTextBytes + 1));
+    const auto longer = platform::ron::parse_text<Text>(text(kMaxTextBytes + 1));
     ASSERT_FALSE(longer);
     EXPECT_NE(longer.error().message().find("1025 bytes"), std::string::npos)
         << longer.error().message();

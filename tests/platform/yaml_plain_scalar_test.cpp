@@ -48,5 +48,7 @@ TEST(YamlPlainScalar, LongScalarsAreClassifiedWithoutRecursion) {
     EXPECT_TRUE(yaml::plain_scalar_is_not_text("-" + digits + "." + digits + "e+" + digits));
     const auto doc = yaml::load("file: " + digits + "x\n");
     ASSERT_TRUE(doc);
-    EXPECT_EQ(yaml::read_string((*doc)["file"]), digits + "x");
+    const auto file = doc->child("file");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(yaml::read_string(*file), digits + "x");
 }
