@@ -10,9 +10,11 @@
 #include "combat/schedule.hpp"
 #include "combat/systems/boundary.hpp"
 #include "combat/systems/health.hpp"
+#include "data_check.hpp"
 #include "files/animation.hpp"
 #include "files/collide.hpp"
 #include "files/damage.hpp"
+#include "files/movement.hpp"
 #include "game.hpp"
 #include "objects.hpp"
 #include "platform/debug_form.hpp"
@@ -21,7 +23,6 @@
 #include "platform/framework/graphics/graphics.hpp"
 #include "platform/framework/graphics/mesh.hpp"
 #include "scenes/encounter_background.hpp"
-#include "scenes/encounter_data.hpp"
 #include "scenes/encounter_knights.hpp"
 #include "scenes/encounter_textures.hpp"
 #include "scenes/fade.hpp"
@@ -98,8 +99,12 @@ tl::expected<std::unique_ptr<EncounterScene>, files::LoadError> EncounterScene::
 
     place_knights(ctx, game, world, drawn->base_palette, *top);
 
-    // Data that would break the rules of the fight stops here, before the first step.
-    check_fight_data(ctx, game, world, drawn->base_palette, drawn->default_palette);
+    // Data that would break the rules of the fight stops here, before the first step. The
+    // knights' templates have loaded the step tables already.
+    auto movement = game.store.get<files::MovementMap>(ResourceKey("/movement.ron"), ctx);
+    if (!movement) fatal("error in movement.ron file", movement.error());
+    data_check::require_fight_data(world.resource<animation::SpriteData>(), **entity_files,
+                                   **movement, **damage, world.resource<EncounterTextures>());
 
     scene->background_.emplace(std::move(drawn->canvas));
     scene->default_palette_ = drawn->default_palette;

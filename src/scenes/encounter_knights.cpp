@@ -17,17 +17,6 @@ using combat::components::spawn::SpawnPool;
 using platform::fatal;
 using platform::store::ResourceKey;
 
-namespace {
-
-// Stand-ins for the pool's own operations until the spawn pools land.
-SpawnPool new_pool(const std::string& kind, std::int32_t, std::int32_t, std::int8_t) {
-    SpawnPool pool;
-    pool.unit_template.unit_type = kind;
-    return pool;
-}
-
-}  // namespace
-
 std::int8_t facing_for(std::int32_t x) { return x < 160 ? 1 : -1; }
 
 std::map<std::size_t, ControlIds> controller_bindings() {
@@ -88,11 +77,10 @@ SpawnPool build_spawn_template(Context& ctx, platform::store::Store& store,
     const auto steps = (*movement)->find(kind);
     if (steps == (*movement)->end()) fatal("could not lookup movement data");
 
-    SpawnPool pool = new_pool(kind, x, y, facing);
+    SpawnPool pool = SpawnPool::create(kind, x, y, facing);
     pool.unit_template.position = {x, y};
     pool.unit_template.state.direction = facing;
-    pool.unit_template.walking_state.x_steps = steps->second.x_axis;
-    pool.unit_template.walking_state.y_steps = steps->second.y_axis;
+    pool.set_walking_steps(steps->second);
 
     const auto entrance = (*animations)->find("entrance");
     if (entrance == (*animations)->end())
@@ -101,12 +89,11 @@ SpawnPool build_spawn_template(Context& ctx, platform::store::Store& store,
     if (entrance->second.frames.empty())
         fatal("index out of range: the index is 0 but the length is 0 (\"entrance\" of " +
               platform::debug::quote(kind) + ")");
-    pool.unit_template.draw = {entrance->second.frames[0].images, "entrance", 1};
+    pool.set_draw(entrance->second.frames[0].images, "entrance", 1);
 
     const auto colours = (*palettes)->find(std::string(palette_name));
     if (colours == (*palettes)->end()) fatal("no palette");
-    pool.unit_template.palette = {std::string(palette_name),
-                                  piv::palette_with_swap(base, colours->second)};
+    pool.set_palette(std::string(palette_name), piv::palette_with_swap(base, colours->second));
     return pool;
 }
 
