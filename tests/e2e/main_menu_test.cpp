@@ -215,9 +215,7 @@ TEST_F(MainMenuE2E, SpaceOnTheStartRowFadesOut) {
     const auto took = std::chrono::steady_clock::now() - pressed;
     ASSERT_TRUE(black);
     EXPECT_LT(took, 1000ms);  // the fade itself takes 0.274 s; a busy machine draws late
-    // Until the fight exists, the menu comes back under a fade-in, with the cursor on row 0.
-    std::this_thread::sleep_for(1s);
-    EXPECT_TRUE(shows(data.cursor(0)));
+    // The fight follows (its own end-to-end tests check what it shows).
 }
 
 }  // namespace

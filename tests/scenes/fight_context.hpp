@@ -41,12 +41,14 @@ struct FightContext {
     std::optional<game::Game> game;
 
     // Fails the calling test (no context) when the window cannot be opened.
-    explicit FightContext(const std::optional<std::filesystem::path>& shadow = std::nullopt) {
+    // `folder` comes before the sample folder, or stands alone.
+    explicit FightContext(const std::optional<std::filesystem::path>& folder = std::nullopt,
+                          bool alone = false) {
         namespace fw = platform::framework;
         namespace gfx = platform::framework::graphics;
         fw::Filesystem fs;
-        if (shadow) fs.add_root(*shadow);
-        fs.add_root(sample_folder());
+        if (folder) fs.add_root(*folder);
+        if (!alone) fs.add_root(sample_folder());
         auto window = fw::Window::open(fw::Conf{});
         if (!window) return;
         auto context = fw::Context::windowed(std::move(fs), std::move(*window));
