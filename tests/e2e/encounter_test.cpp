@@ -64,6 +64,8 @@ public:
                 for (const auto& image : frame.images) {
                     const auto& r = atlas(image.sheet).rects.at(image.image);
                     reach_ = std::max({reach_, std::abs(image.x), std::abs(image.x + r.w)});
+                    if (name == "death" || name == "dead" || name == "decapitate")
+                        fallen_ = std::max({fallen_, std::abs(image.x), std::abs(image.x + r.w)});
                     top_ = std::min(top_, image.y);
                     bottom_ = std::max(bottom_, image.y + r.h);
                 }
@@ -130,6 +132,7 @@ public:
     }
 
     int reach() const { return reach_; }
+    int fallen_reach() const { return fallen_; }
     int top() const { return top_; }
     int bottom() const { return bottom_; }
 
@@ -137,7 +140,7 @@ private:
     std::unique_ptr<platform::framework::Context> ctx_;
     std::optional<platform::store::Store> store_;
     files::AssetPaletteMap swaps_;
-    int reach_ = 0, top_ = 0, bottom_ = 0;
+    int reach_ = 0, fallen_ = 0, top_ = 0, bottom_ = 0;
 };
 
 Rgb at(const Screenshot& s, int x, int y) {
@@ -205,6 +208,12 @@ protected:
             std::this_thread::sleep_for(150ms);
         }
     }
+    // Held for three logic steps, so that a step reads it whatever the timing.
+    void press(const std::string& key) {
+        hold(key, true);
+        std::this_thread::sleep_for(330ms);
+        hold(key, false);
+    }
     void hold(const std::string& key, bool down) {
         if (down == held.contains(key)) return;
         xdo(std::string(down ? "keydown " : "keyup ") + key);
@@ -253,6 +262,43 @@ protected:
                 y0 + data.bottom() + 2};
     }
 
+    // Player 1 walks up to player 2, who stands still, and strikes until player 2's knight is
+    // gone from the screen. Returns when that was seen (none on time-out).
+    std::optional<Clock::time_point> fight_to_the_end(const std::set<Rgb>& hunter,
+                                                      const std::set<Rgb>& prey, Seen* last) {
+        const auto deadline = Clock::now() + 60s;
+        int unseen = 0;
+        std::optional<Clock::time_point> first_unseen;
+        while (Clock::now() < deadline) {
+            const Screenshot s = shot();
+            const Seen h = find(s, hunter), p = find(s, prey);
+            if (p.count == 0) {
+                if (unseen++ == 0) first_unseen = Clock::now();
+                if (unseen >= 5) break;
+                hold("Left", false), hold("Up", false), hold("Down", false);
+                std::this_thread::sleep_for(50ms);
+                continue;
+            }
+            unseen = 0;
+            *last = p;
+            const int dy = p.cy() - h.cy();
+            hold("Up", dy < -2);
+            hold("Down", dy > 2);
+            const int dx = h.cx() - p.cx();
+            if (dx > 34) {
+                hold("Left", true);
+            } else {
+                // Fire with the stick towards the facing: a swing.
+                hold("Left", true);
+                press("space");
+                hold("Left", false);
+            }
+        }
+        for (const std::string key : {"Left", "Up", "Down"}) hold(key, false);
+        if (unseen < 5) return std::nullopt;
+        return first_unseen;
+    }
+
     test_support::TempDir cwd;
     std::optional<test_support::Process> program;
     test_support::X11Display x;
@@ -293,11 +339,14 @@ TEST_F(EncounterE2E, OnePlayerFightShowsTheTerrainAndTheKnightsAndPlayerOneFight
     // The picture is 640 x 400 at the top left; the rest of the window holds nothing.
     EXPECT_EQ(first.at(700, 500), (std::array<std::uint8_t, 3>{0, 0, 0}));
 
-    // Space: player 1 attacks; its weapon's outline shows beside it, the black knight far off.
+    // Left and Space: player 1 (facing left) swings; its weapon's outline shows beside it,
+    // the black knight far off.
     const int start_x = find(first, blue).cx();
     bool struck = false;
     for (int attempt = 0; attempt < 4 && !struck; ++attempt) {
-        tap("space");
+        hold("Left", true);
+        press("space");
+        hold("Left", false);
         struck = wait_until(
             [&](const Screenshot& s) {
                 const Seen b = find(s, blue);
@@ -318,6 +367,101 @@ TEST_F(EncounterE2E, OnePlayerFightShowsTheTerrainAndTheKnightsAndPlayerOneFight
         wait_until([&](const Screenshot& s) { return find(s, blue).cx() < start_x - 30; }, 8s);
     hold("Left", false);
     EXPECT_TRUE(walked);
+}
+
+TEST_F(EncounterE2E, TwoPlayerFightsEndWithTheMenuAndTheNextFightRunsOn) {
+    const auto blue = data.own_colours("wa1.t", "blue_knight");
+    const auto green = data.own_colours("wa1.t", "green_knight");
+    ASSERT_FALSE(green.empty());
+    const auto title = data.get<piv::Piv>("title");
+
+    for (const bool blood : {true, false}) {
+        SCOPED_TRACE(blood ? "blood on" : "blood off");
+        start(2, blood);
+        // The first fight on "wa1.t" from lane 0 (blue) and 1 (green); the second on "wa2.t",
+        // its lanes run on: 2 and 0.
+        const std::string terrain = blood ? "wa1.t" : "wa2.t";
+        const std::uint32_t ymax = data.ymax(terrain);
+        const Box blue_start = knight_box(250, scenes::encounter::lane_y(blood ? 0 : 2, ymax));
+        const Box green_start = knight_box(30, scenes::encounter::lane_y(blood ? 1 : 0, ymax));
+        const auto bg = data.background(terrain);
+        ASSERT_TRUE(wait_until(
+            [&](const Screenshot& s) {
+                const Seen b = find(s, blue), g = find(s, green);
+                return background_mismatches(s, bg, {blue_start, green_start}) == 0 &&
+                       b.count > 20 && g.count > 20 && blue_start.contains(b.cx(), b.cy()) &&
+                       green_start.contains(g.cx(), g.cy());
+            },
+            10s));
+
+        Seen last;
+        const auto gone = fight_to_the_end(blue, green, &last);
+        ASSERT_TRUE(gone) << "player 2's knight still stands";
+        // Player 1 steps away from where player 2 fell. With blood on, the stains stay in
+        // the background there; off, the background is as it was.
+        const Box fallen{last.cx() - data.fallen_reach() - 2, last.cy() + data.top() - 2,
+                         last.cx() + data.fallen_reach() + 2, last.cy() + data.bottom() + 2};
+        hold("Right", true);
+        Screenshot after;
+        const bool away = wait_until(
+            [&](const Screenshot& s) {
+                after = s;
+                const Seen b = find(s, blue);
+                return b.count > 0 && knight_box(b.cx(), b.cy()).x0 > last.cx() + 20;
+            },
+            3s);
+        hold("Right", false);
+        ASSERT_TRUE(away) << "player 1 did not step away";
+        std::vector<Box> elsewhere{{0, 0, 319, fallen.y0 - 1},
+                                   {0, fallen.y1 + 1, 319, 199},
+                                   {0, 0, fallen.x0 - 1, 199},
+                                   {fallen.x1 + 1, 0, 319, 199}};
+        const int changed = background_mismatches(after, bg, elsewhere);
+        if (blood) {
+            EXPECT_GT(changed, 0);
+        } else {
+            EXPECT_EQ(changed, 0);
+        }
+
+        // The fade-out begins about 36 logic steps (4 s) after the knight was seen gone: the
+        // whole picture darkens.
+        Clock::time_point fading{};
+        ASSERT_TRUE(wait_until(
+            [&](const Screenshot& s) {
+                fading = Clock::now();
+                int bright = 0, darker = 0;
+                for (int y = 0; y < 200; y += 4)
+                    for (int x0 = 0; x0 < 320; x0 += 4) {
+                        const Rgb want = bg[y * 320 + x0].value_or(Rgb{0, 0, 0});
+                        const Rgb got = at(s, x0, y);
+                        const int w = want[0] + want[1] + want[2];
+                        if (w < 200) continue;
+                        ++bright;
+                        if (got[0] + got[1] + got[2] < w * 9 / 10) ++darker;
+                    }
+                return darker > bright * 9 / 10;
+            },
+            10s));
+        const double after_end = std::chrono::duration<double>(fading - *gone).count();
+        RecordProperty(blood ? "fade_after_end_blood_on" : "fade_after_end_blood_off",
+                       std::to_string(after_end));
+        EXPECT_GT(after_end, 3.3);
+        EXPECT_LT(after_end, 4.8);
+
+        // The main menu comes back, on its title picture.
+        ASSERT_TRUE(wait_until(
+            [&](const Screenshot& s) {
+                int same = 0;
+                for (int y = 0; y < 200; ++y)
+                    for (int x0 = 0; x0 < 320; ++x0) {
+                        const auto& c = title->palette[title->pixels[y * 320 + x0]];
+                        if (at(s, x0, y) == Rgb{c[0], c[1], c[2]}) ++same;
+                    }
+                return same > 320 * 200 * 8 / 10;
+            },
+            10s));
+        std::this_thread::sleep_for(400ms);  // the fade-in over the menu
+    }
 }
 
 }  // namespace
