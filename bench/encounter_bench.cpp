@@ -201,10 +201,11 @@ void BM_LogicStepsPerSecond(benchmark::State& bench) {
             toggle = scene->tick_toggle();
         }
         // The first second holds the loop's start-up; the 30th the stall.
-        const auto steady_begin = per_second.begin() + 1;
+        std::vector<int> steady(per_second.begin() + 1, per_second.end());
+        steady.erase(steady.begin() + 29);
         bench.counters["steps_total"] = std::accumulate(per_second.begin(), per_second.end(), 0);
-        bench.counters["min_per_second"] = *std::min_element(steady_begin, per_second.end());
-        bench.counters["max_per_second"] = *std::max_element(steady_begin, per_second.end());
+        bench.counters["min_per_second"] = *std::min_element(steady.begin(), steady.end());
+        bench.counters["max_per_second"] = *std::max_element(steady.begin(), steady.end());
         bench.counters["second_of_stall"] = per_second[30];
         bench.counters["second_after_stall"] = per_second[31];
     }
