@@ -1,5 +1,14 @@
 #include "combat/schedule.hpp"
 
+#include <sched.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <thread>
+
 #include "combat/systems/action.hpp"
 #include "combat/systems/ai.hpp"
 #include "combat/systems/animation.hpp"
@@ -13,6 +22,7 @@
 #include "combat/systems/spawn.hpp"
 #include "combat/systems/state.hpp"
 #include "combat/systems/velocity.hpp"
+#include "platform/fatal.hpp"
 
 namespace combat {
 
@@ -56,6 +66,35 @@ platform::ecs::Dispatcher build_dispatcher() { return build_dispatcher(default_w
 
 platform::ecs::Dispatcher build_dispatcher(unsigned workers) { return schedule().build(workers); }
 
-unsigned default_workers() { return platform::ecs::default_workers(); }
+unsigned default_workers() {
+    const char* setting = std::getenv("HARROWMEREFEN_WORKERS");
+    return workers_from(setting != nullptr ? std::optional<std::string_view>(setting)
+                                           : std::nullopt);
+}
+
+namespace {
+
+unsigned logical_processors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
+unsigned workers_from(std::optional<std::string_view> setting) {
+    if (!setting) return logical_processors();
+    const std::string_view text = *setting;
+    unsigned n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || n == 0) {
+        platform::fatal("HARROWMEREFEN_WORKERS must be a whole number from 1 up, not " +
+                        platform::debug::quote(text));
+    }
+    return n;
+}
 
 }  // namespace combat

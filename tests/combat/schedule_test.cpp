@@ -2,12 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "combat/step_world.hpp"
 
 namespace {
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) out += '\\';
+        out += c;
+    }
+    return out;
+}
 
 TEST(Schedule, SeventeenStagesInOrder) {
     const std::vector<std::vector<std::string>> expected = {
@@ -37,10 +48,31 @@ TEST(Schedule, SeventeenStagesInOrder) {
     }
 }
 
-// Every resource the systems declare is present: a dispatch on the bare world runs through.
-TEST(Schedule, RunsOnAWorldWithEveryResource) {
+// No spawner: one step runs every system, changes nothing and ends the fight at once.
+TEST(Schedule, AnEmptyWorldEndsTheFightInItsFirstStep) {
     combat::testing::StepWorld w;
-    w.steps(3);
+    w.step();
+    EXPECT_TRUE(w.resource<combat::systems::health::CombatDone>().value);
+    EXPECT_EQ(w.world.entities().settled().count(), 0u);
+    EXPECT_TRUE(w.world.lazy().empty());
+    EXPECT_EQ(w.storage<combat::components::state::State>().size(), 0u);
+    EXPECT_EQ(w.resource<combat::systems::boundary::Boundary>(),
+              (combat::systems::boundary::Boundary{0, 70, 320, 150}));
+}
+
+TEST(Schedule, WorkersFromTheSetting) {
+    EXPECT_EQ(combat::workers_from("1"), 1u);
+    EXPECT_EQ(combat::workers_from("12"), 12u);
+    EXPECT_GE(combat::workers_from(std::nullopt), 1u);
+}
+
+TEST(ScheduleDeathTest, AWorkerCountMustBeAWholeNumberFromOne) {
+    for (const char* bad : {"0", "", "-1", "4x", " 4", "+2", "1.5", "99999999999"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EXIT(combat::workers_from(bad), testing::ExitedWithCode(101),
+                    "^HARROWMEREFEN_WORKERS must be a whole number from 1 up, not \"" +
+                        escaped(bad) + "\"\n$");
+    }
 }
 
 }  // namespace
