@@ -58,6 +58,10 @@ TEST(Timed, ActionsLastTheirAnimation) {
         const Entity u = add_unit(w, {.action = Action::Death{"death"}});
         EXPECT_EQ(play(w, u, 3),
                   (Steps{{"Death(\"death\")", 0}, {"Death(\"death\")", 1}, {"Dead", 2}}));
+        w.step();  // deleted by the death system ...
+        EXPECT_TRUE(w.world.is_alive(u));
+        w.step();  // ... and gone at the next maintenance
+        EXPECT_FALSE(w.world.is_alive(u));
     }
 }
 
