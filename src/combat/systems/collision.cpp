@@ -1,5 +1,6 @@
 #include "combat/systems/collision.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -157,18 +158,27 @@ void CheckCollisionsSystem::run(platform::ecs::SystemData<Reads, Writes>& data) 
         std::int32_t y;
         const std::vector<BodyPart>* parts;
     };
+    // By height, so that each holder tests only the victims less than 10 pixels above or
+    // below it. A holder that hits several keeps the last in entity order: the highest index.
     std::vector<Victim> victims;
     for (auto [entity, body, position] : join(entities, data.read<Body>(), positions)) {
         if (body.parts) victims.push_back({entity, position.y, &*body.parts});
     }
     if (victims.empty()) return;
+    std::sort(victims.begin(), victims.end(),
+              [](const Victim& a, const Victim& b) { return a.y < b.y; });
 
     auto& collided = data.write<Collided>();
     for (auto [holder, position, weapon] : join(entities, positions, data.read<Weapon>())) {
         if (!weapon.parts) continue;
-        for (const Victim& victim : victims) {
+        const std::int64_t y = position.y;
+        auto it = std::lower_bound(victims.begin(), victims.end(), y - 9,
+                                   [](const Victim& v, std::int64_t low) { return v.y < low; });
+        const Victim* last = nullptr;
+        for (; it != victims.end() && it->y <= y + 9; ++it) {
+            const Victim& victim = *it;
             if (victim.entity.index == holder.index) continue;
-            if (std::llabs(std::int64_t{position.y} - victim.y) >= 10) continue;
+            if (last != nullptr && victim.entity.index < last->entity.index) continue;
             bool hit = false;
             for (const WeaponPart& w : *weapon.parts) {
                 for (const BodyPart& p : *victim.parts) {
@@ -183,9 +193,9 @@ void CheckCollisionsSystem::run(platform::ecs::SystemData<Reads, Writes>& data) 
                 }
                 if (hit) break;
             }
-            // The last victim hit in entity order is the one recorded.
-            if (hit) static_cast<void>(collided.insert(holder, Collided{victim.entity}));
+            if (hit) last = &victim;
         }
+        if (last != nullptr) static_cast<void>(collided.insert(holder, Collided{last->entity}));
     }
 }
 

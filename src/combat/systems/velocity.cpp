@@ -76,6 +76,7 @@ void EntityCollisionSystem::run(platform::ecs::SystemData<Reads, Writes>& data) 
         if (!velocities.has_index(a.index)) continue;
         Velocity& v = velocities.at_index(a.index);
         for (const Obstacle& b : obstacles) {
+            if (v.x == 0 && v.y == 0) break;  // nothing left to cancel
             if (b.index == a.index) continue;
             if (std::llabs(std::int64_t{a.y} - b.y) > 20) continue;
             // The mover's body where this step would take it (64-bit: no overflow).
