@@ -86,17 +86,25 @@ void BM_StartupToFirstFrame(benchmark::State& bench) {
     if (std::getenv("DISPLAY") == nullptr) return bench.SkipWithError("no display");
     test_support::X11Display x;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-    std::vector<double> program, bare;
+    // HM_STARTUP_OTHER: another build of the program (an earlier commit, say), in the same turns.
+    const char* other_exe = std::getenv("HM_STARTUP_OTHER");
+    std::vector<double> program, bare, other;
     for (auto _ : bench) {
         for (int turn = 0; turn < 15; ++turn) {
             bare.push_back(first_frame(x, self, {{"HM_BARE_WINDOW", "1"}}));
             program.push_back(first_frame(x, HM_EXECUTABLE, {{"HARROWMEREFEN_SOURCE_DIR", ""}}));
+            if (other_exe != nullptr)
+                other.push_back(first_frame(x, other_exe, {{"HARROWMEREFEN_SOURCE_DIR", ""}}));
             if (bare.back() < 0 || program.back() < 0) return bench.SkipWithError("no frame");
         }
     }
     bench.counters["program_ms"] = median(program) * 1000.0;
     bench.counters["bare_window_ms"] = median(bare) * 1000.0;
     bench.counters["ratio"] = median(program) / median(bare);
+    if (!other.empty()) {
+        bench.counters["other_ms"] = median(other) * 1000.0;
+        bench.counters["other_ratio"] = median(other) / median(bare);
+    }
 }
 BENCHMARK(BM_StartupToFirstFrame)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -268,33 +268,40 @@ protected:
                                                       const std::set<Rgb>& prey, Seen* last) {
         const auto deadline = Clock::now() + 60s;
         int unseen = 0;
-        std::optional<Clock::time_point> first_unseen;
+        std::optional<Clock::time_point> first_unseen, striking;
+        // The keys change only between screenshots, so that the loop sees the end at once.
         while (Clock::now() < deadline) {
             const Screenshot s = shot();
+            const auto now = Clock::now();
             const Seen h = find(s, hunter), p = find(s, prey);
             if (p.count == 0) {
-                if (unseen++ == 0) first_unseen = Clock::now();
+                if (unseen++ == 0) first_unseen = now;
                 if (unseen >= 5) break;
-                hold("Left", false), hold("Up", false), hold("Down", false);
-                std::this_thread::sleep_for(50ms);
+                for (const std::string key : {"Left", "Up", "Down", "space"}) hold(key, false);
+                striking.reset();
                 continue;
             }
             unseen = 0;
             *last = p;
+            if (striking) {
+                // Fire with the stick towards the facing (a swing), held for three steps.
+                if (now - *striking < 330ms) continue;
+                hold("space", false);
+                hold("Left", false);
+                striking.reset();
+                continue;
+            }
             const int dy = p.cy() - h.cy();
             hold("Up", dy < -2);
             hold("Down", dy > 2);
             const int dx = h.cx() - p.cx();
-            if (dx > 34) {
-                hold("Left", true);
-            } else {
-                // Fire with the stick towards the facing: a swing.
-                hold("Left", true);
-                press("space");
-                hold("Left", false);
+            hold("Left", true);
+            if (dx <= 34) {
+                hold("space", true);
+                striking = now;
             }
         }
-        for (const std::string key : {"Left", "Up", "Down"}) hold(key, false);
+        for (const std::string key : {"Left", "Up", "Down", "space"}) hold(key, false);
         if (unseen < 5) return std::nullopt;
         return first_unseen;
     }
