@@ -132,8 +132,8 @@ protected:
     void tap(const std::string& keys) {
         std::istringstream words(keys);
         for (std::string key; words >> key;) {
-            const std::string cmd =
-                "xdotool windowfocus --sync " + std::to_string(window) + " key " + key + " >/dev/null 2>&1";
+            const std::string cmd = "xdotool windowfocus --sync " + std::to_string(window) +
+                                    " key " + key + " >/dev/null 2>&1";
             ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
             std::this_thread::sleep_for(150ms);
         }
