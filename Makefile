@@ -3,7 +3,7 @@ PRESET ?= release
 BUILD_DIR := build/$(PRESET)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test bench fuzz lint format clean
+.PHONY: all deps configure build run test bench fuzz soak lint format clean
 
 all: build
 
@@ -45,6 +45,13 @@ lint: build
 
 format:
 	@bash scripts/check-format
+
+# 1,000,000 logic steps of four knights with random controls under ASan and UBSan.
+SOAK_STEPS ?= 1000000
+soak: deps
+	@cmake --preset asan-ubsan >/dev/null
+	@cmake --build --preset asan-ubsan --target fight_soak sample_resources
+	@build/asan-ubsan/soak/fight_soak build/asan-ubsan/resources $(SOAK_STEPS)
 
 clean:
 	rm -rf build

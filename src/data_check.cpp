@@ -3,6 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <set>
+
+#include "combat/systems/animation.hpp"
+#include "combat/systems/collision.hpp"
+#include "combat/systems/state.hpp"
+#include "platform/fatal.hpp"
 
 namespace data_check {
 
@@ -12,9 +18,11 @@ std::string at(std::string_view file, std::string_view entry) {
     return fmt::format("{}: {}", file, entry);
 }
 
-bool contains(std::span<const std::string_view> names, std::string_view name) {
+bool contains(const std::vector<std::string>& names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
+
+using combat::components::state::Action;
 
 // The number of steps an animation shows: its play order's length, else its frame count.
 std::size_t length(const files::Animation& a) {
@@ -36,6 +44,51 @@ std::string report(const Problems& problems) {
     std::string out;
     for (const Problem& p : problems) out += p.where + ": " + p.what + "\n";
     return out;
+}
+
+const std::vector<std::string>& action_animations() {
+    static const std::vector<std::string> names = [] {
+        std::set<std::string> set;
+        for (const auto& [action, name] : combat::systems::animation::ACTION_TO_ANIMATION())
+            set.insert(name);
+        return std::vector<std::string>(set.begin(), set.end());
+    }();
+    return names;
+}
+
+const std::vector<std::string>& attack_animations() {
+    static const std::vector<std::string> names = [] {
+        std::set<std::string> set;
+        for (const auto& [attack, defence] : combat::systems::collision::BLOCKS_ATTACK())
+            set.insert(*combat::systems::animation::animation_of(attack));
+        return std::vector<std::string>(set.begin(), set.end());
+    }();
+    return names;
+}
+
+std::size_t frames_needed(std::string_view animation, std::size_t walk_steps) {
+    using combat::components::state::AttackType;
+    std::size_t needed = 0;
+    for (const auto& [action, name] : combat::systems::animation::ACTION_TO_ANIMATION()) {
+        if (name != animation) continue;
+        std::size_t n = 2;  // timed: a single frame would never end (ticks pass 1)
+        switch (action.tag()) {
+            case Action::Tag::Idle:
+            case Action::Tag::Defend:
+            case Action::Tag::Dead:
+                n = 1;  // always frame 0
+                break;
+            case Action::Tag::Move:
+                n = std::max<std::size_t>(walk_steps, 1);  // frame = the walk cycle's step
+                break;
+            default:
+                if (action == Action::Attack{AttackType::ThrowDagger})
+                    n = combat::systems::state::kThrowTick + 1;
+                break;
+        }
+        needed = std::max(needed, n);
+    }
+    return needed;
 }
 
 Problems check_steps(std::string_view file, std::string_view kind, const files::StepDistance& s) {
@@ -62,17 +115,13 @@ Problems check_steps(std::string_view file, std::string_view kind, const files::
 Problems check_fighter(std::string_view file, const files::AnimationMap& animations,
                        std::size_t walk_steps) {
     Problems out;
-    for (std::string_view name : kActionAnimations) {
-        const auto it = animations.find(std::string(name));
+    for (const std::string& name : action_animations()) {
+        const auto it = animations.find(name);
         if (it == animations.end()) {
             out.push_back({at(file, name), "missing"});
             continue;
         }
-        std::size_t needed = 2;
-        if (name == "idle" || name == "block" || name == "dodge" || name == "dead") needed = 1;
-        if (name == "throw_dagger") needed = 5;  // the dagger leaves the hand at frame 4
-        if (name == "walk" || name == "up" || name == "down")
-            needed = std::max<std::size_t>(walk_steps, 1);
+        const std::size_t needed = frames_needed(name, walk_steps);
         if (const std::size_t len = length(it->second); len < needed)
             out.push_back(
                 {at(file, name), fmt::format("{} frames, at least {} needed", len, needed)});
@@ -87,7 +136,7 @@ Problems check_fighter(std::string_view file, const files::AnimationMap& animati
                         {at(file, name), fmt::format("order entry {} is {}, not a frame of {}", k,
                                                      f, a.frames.size())});
             }
-        if (contains(kAttackAnimations, name)) continue;
+        if (contains(attack_animations(), name)) continue;
         for (std::size_t f = 0; f < a.frames.size(); ++f)
             for (const files::SpriteImage& img : a.frames[f].images)
                 if (img.image_type == files::ImageType::Collider)
@@ -99,9 +148,10 @@ Problems check_fighter(std::string_view file, const files::AnimationMap& animati
 }
 
 Problems check_missile(std::string_view file, const files::AnimationMap& animations) {
-    const auto it = animations.find("fly");
-    if (it == animations.end()) return {{at(file, "fly"), "missing"}};
-    if (it->second.frames.empty()) return {{at(file, "fly"), "no frame"}};
+    const std::string fly(combat::systems::state::kDaggerAnimation);
+    const auto it = animations.find(fly);
+    if (it == animations.end()) return {{at(file, fly), "missing"}};
+    if (it->second.frames.empty()) return {{at(file, fly), "no frame"}};
     return {};
 }
 
@@ -129,12 +179,62 @@ Problems check_damage(std::string_view file, const files::DamageMap& damage, std
                       const files::AnimationMap& animations) {
     Problems out;
     const auto table = damage.find(std::string(kind));
-    for (std::string_view attack : kAttackAnimations) {
-        if (!animations.contains(std::string(attack))) continue;
-        if (table == damage.end() || !table->second.contains(std::string(attack)))
+    for (const std::string& attack : attack_animations()) {
+        if (!animations.contains(attack)) continue;
+        if (table == damage.end() || !table->second.contains(attack))
             out.push_back({at(file, fmt::format("{}: {}", kind, attack)), "no damage entry"});
     }
     return out;
+}
+
+Problems check_fight_data(const animation::SpriteData& sprites,
+                          const files::EntityFileMap& animation_files,
+                          const files::MovementMap& movement, const files::DamageMap& damage,
+                          const scenes::encounter::EncounterTextures& textures) {
+    Problems out;
+    auto add = [&](Problems p) { out.insert(out.end(), p.begin(), p.end()); };
+    const auto file_of = [&](const std::string& kind) {
+        const auto it = animation_files.find(kind);
+        return it != animation_files.end() ? it->second : "/" + kind + ".ron";
+    };
+    std::map<std::string, std::size_t, std::less<>> image_counts;
+    for (const auto& [sheet, atlas] : textures) image_counts[sheet] = atlas.rects.size();
+
+    const std::string dagger(combat::systems::state::kDaggerKind);
+    if (!sprites.contains(dagger)) out.push_back({file_of(dagger), "missing"});
+    for (const std::string& kind : names(sprites)) {
+        const std::string file = file_of(kind);
+        const files::AnimationMap& animations = sprites.at(kind);
+        add(check_sheets(file, animations, image_counts));
+        if (kind == dagger) {
+            add(check_missile(file, animations));
+            continue;
+        }
+        const auto steps = movement.find(kind);
+        if (steps == movement.end()) {
+            out.push_back({at("/movement.ron", kind), "missing"});
+            add(check_fighter(file, animations, 1));
+        } else {
+            add(check_steps("/movement.ron", kind, steps->second));
+            const std::size_t walk_steps =
+                steps->second.x_axis.empty() ? 1 : steps->second.x_axis[0].size();
+            add(check_fighter(file, animations, walk_steps));
+        }
+        add(check_damage("/damage.ron", damage, kind, animations));
+    }
+    return out;
+}
+
+void require_fight_data(const animation::SpriteData& sprites,
+                        const files::EntityFileMap& animation_files,
+                        const files::MovementMap& movement, const files::DamageMap& damage,
+                        const scenes::encounter::EncounterTextures& textures) {
+    const Problems problems =
+        check_fight_data(sprites, animation_files, movement, damage, textures);
+    if (problems.empty()) return;
+    std::string text = report(problems);
+    text.pop_back();  // the last line break
+    platform::fatal("the fight's data breaks the limits of its rules:\n" + text);
 }
 
 Problems check_palette_map(std::string_view file, const files::PaletteMap& palettes) {

@@ -16,6 +16,8 @@
 #include "files/movement.hpp"
 #include "files/palettes.hpp"
 #include "objects.hpp"
+#include "scenes/encounter_textures.hpp"
+#include "sprite_data.hpp"
 
 namespace data_check {
 
@@ -29,20 +31,38 @@ using Problems = std::vector<Problem>;
 // "where: what", one problem per line.
 std::string report(const Problems& problems);
 
-// The animation names that a fighting unit's actions show.
-inline constexpr std::array<std::string_view, 18> kActionAnimations{
-    "idle",  "hit",   "up",           "down",       "walk",      "back_swing",
-    "chop",  "swing", "throw_dagger", "thrust",     "up_thrust", "recovery",
-    "block", "dodge", "death",        "decapitate", "dead",      "entrance"};
-// The six attacks: the only animations whose frames may carry weapon (Collider) parts,
-// and the names the damage tables are looked up by.
-inline constexpr std::array<std::string_view, 6> kAttackAnimations{
-    "back_swing", "chop", "swing", "throw_dagger", "thrust", "up_thrust"};
+// The animation names that a fighting unit's actions show: the names of
+// ACTION_TO_ANIMATION, sorted.
+const std::vector<std::string>& action_animations();
+// The attacks' animation names (the attacks of BLOCKS_ATTACK), sorted: the only animations
+// whose frames may carry weapon (Collider) parts, and the names damage is looked up by.
+const std::vector<std::string>& attack_animations();
+// The frames (play-order entries where there is an order) that an action animation needs:
+// 1 for those shown at frame 0 ("idle", "block", "dodge", "dead"), the walk cycle's
+// `walk_steps` for the walks, 2 for the timed actions, and for "throw_dagger" enough for the
+// dagger to leave the hand.
+std::size_t frames_needed(std::string_view animation, std::size_t walk_steps);
 // The knights' colour lists of "/palettes.yaml".
 inline constexpr std::array<std::string_view, 5> kKnightPalettes{
     "blue_knight", "green_knight", "red_knight", "orange_knight", "black_knight"};
 // The glyph table of the fonts uses images 0 to 71.
 inline constexpr std::size_t kGlyphCount = 72;
+
+// Everything a fight's rules need of its data, checked once when the encounter is set up:
+// for every unit kind of `sprites` but the thrown dagger, its animations (check_fighter), its
+// walking step tables in `movement` and its damage entries; the dagger's flight
+// (check_missile); and every sprite part of every kind naming a sheet of `textures` and an
+// image within it. Each kind's animations are named by their file in `animation_files`
+// (kind -> resource key, as in "/entities.ron"), or "/" + kind + ".ron" where it has none.
+Problems check_fight_data(const animation::SpriteData& sprites,
+                          const files::EntityFileMap& animation_files,
+                          const files::MovementMap& movement, const files::DamageMap& damage,
+                          const scenes::encounter::EncounterTextures& textures);
+// check_fight_data, and a fatal stop that lists every problem when there is one.
+void require_fight_data(const animation::SpriteData& sprites,
+                        const files::EntityFileMap& animation_files,
+                        const files::MovementMap& movement, const files::DamageMap& damage,
+                        const scenes::encounter::EncounterTextures& textures);
 
 // Walking step tables: three rows per axis, x rows all of one non-zero length n, y rows at
 // least n long.

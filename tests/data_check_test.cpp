@@ -18,13 +18,25 @@ files::Frame body_frame(files::ImageType type = files::ImageType::Collidee) {
 // A fighter whose every animation just meets its limit.
 files::AnimationMap sound_fighter() {
     files::AnimationMap m;
-    for (std::string_view name : kActionAnimations)
-        m[std::string(name)].frames = {body_frame(), body_frame()};
+    for (const std::string& name : action_animations())
+        m[name].frames = {body_frame(), body_frame()};
     for (const char* one : {"idle", "block", "dodge", "dead"}) m[one].frames = {body_frame()};
     for (const char* walk : {"walk", "up", "down"}) m[walk].frames.assign(4, body_frame());
     m["throw_dagger"].frames.assign(5, body_frame());
     m["swing"].frames[1].images.push_back({"sword.cel", 0, 4, 10, files::ImageType::Collider});
     return m;
+}
+
+// The names come from the fight's own tables.
+TEST(DataCheck, AnimationNamesOfTheActions) {
+    EXPECT_EQ(
+        action_animations(),
+        (std::vector<std::string>{"back_swing", "block", "chop", "dead", "death", "decapitate",
+                                  "dodge", "down", "entrance", "hit", "idle", "recovery", "swing",
+                                  "throw_dagger", "thrust", "up", "up_thrust", "walk"}));
+    EXPECT_EQ(attack_animations(),
+              (std::vector<std::string>{"back_swing", "chop", "swing", "throw_dagger", "thrust",
+                                        "up_thrust"}));
 }
 
 TEST(DataCheck, FighterLimits) {
@@ -98,7 +110,7 @@ TEST(DataCheck, StepTables) {
 TEST(DataCheck, DamageSheetsAndMissiles) {
     files::AnimationMap m = sound_fighter();
     files::DamageMap damage;
-    for (std::string_view a : kAttackAnimations) damage["k"][std::string(a)] = 3;
+    for (const std::string& a : attack_animations()) damage["k"][a] = 3;
     EXPECT_EQ(report(check_damage("/d.ron", damage, "k", m)), "");
     damage["k"].erase("chop");
     m.erase("thrust");  // an attack the kind does not have needs no entry
@@ -155,6 +167,68 @@ TEST(DataCheck, FontsAndColours) {
     atlas.pixels[1] = 16;
     EXPECT_EQ(report(check_colours("a.cel", atlas, 16)),
               "a.cel: colour index 16 past a palette of 16\n");
+}
+
+// The whole check of a fight's data, as the encounter set-up makes it.
+std::vector<std::vector<files::Vector>> rows(std::size_t n) {
+    return std::vector<std::vector<files::Vector>>(3, std::vector<files::Vector>(n, {1, 1}));
+}
+
+TEST(DataCheck, FightData) {
+    struct Case {
+        const char* name;
+        std::function<void(animation::SpriteData&, files::MovementMap&, files::DamageMap&,
+                           scenes::encounter::EncounterTextures&)>
+            breakage;
+        std::string expected;
+    };
+    using S = animation::SpriteData;
+    using M = files::MovementMap;
+    using D = files::DamageMap;
+    using T = scenes::encounter::EncounterTextures;
+    const Case cases[] = {
+        {"sound", [](S&, M&, D&, T&) {}, ""},
+        {"no dagger", [](S& s, M&, D&, T&) { s.erase("dagger"); }, "/dagger.ron: missing\n"},
+        {"no flight", [](S& s, M&, D&, T&) { s["dagger"]["fly"].frames.clear(); },
+         "/dagger.ron: fly: no frame\n"},
+        {"no step tables", [](S&, M& m, D&, T&) { m.clear(); }, "/movement.ron: knight: missing\n"},
+        {"walk longer than the cycle",
+         [](S&, M& m, D&, T&) {
+             m["knight"] = files::StepDistance{rows(5), rows(5)};
+         },
+         "/knight_anims.ron: down: 4 frames, at least 5 needed\n"
+         "/knight_anims.ron: up: 4 frames, at least 5 needed\n"
+         "/knight_anims.ron: walk: 4 frames, at least 5 needed\n"},
+        {"empty walk row", [](S&, M& m, D&, T&) { m["knight"].x_axis[2].clear(); },
+         "/movement.ron: knight: x_axis row 2 has 0 steps, row 0 has 4\n"},
+        {"no damage", [](S&, M&, D& d, T&) { d["knight"].erase("swing"); },
+         "/damage.ron: knight: swing: no damage entry\n"},
+        {"image past its sheet", [](S&, M&, D&, T& t) { t["dagger.cel"].rects.clear(); },
+         "/dagger.ron: fly: frame 0: image 0 of \"dagger.cel\", which has 0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const files::Frame flight{
+            {files::SpriteImage{"dagger.cel", 0, 0, 0, files::ImageType::Collider}}};
+        S sprites{{"knight", sound_fighter()},
+                  {"dagger", files::AnimationMap{{"fly", files::Animation{{flight}, {}}}}}};
+        M movement{{"knight", files::StepDistance{rows(4), rows(4)}}};
+        D damage;
+        for (const std::string& a : attack_animations()) damage["knight"][a] = 2;
+        T textures;
+        textures["knight.cel"].rects.resize(1);
+        textures["sword.cel"].rects.resize(1);
+        textures["dagger.cel"].rects.resize(1);
+        c.breakage(sprites, movement, damage, textures);
+        const files::EntityFileMap files{{"knight", "/knight_anims.ron"}};
+        const std::string got =
+            report(check_fight_data(sprites, files, movement, damage, textures));
+        EXPECT_EQ(got, c.expected);
+        if (!c.expected.empty()) {
+            EXPECT_EXIT(require_fight_data(sprites, files, movement, damage, textures),
+                        testing::ExitedWithCode(101), "limits of its rules");
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/fatal.hpp"
+#include "scenes/encounter.hpp"
 #include "scenes/fade.hpp"
 #include "scenes/main_menu.hpp"
 
@@ -15,14 +16,18 @@ std::string terrain_file_name(std::uint32_t encounter_number) {
 }
 
 SceneChange MainScene::update(game::Game& game, Context& ctx) {
-    // TODO(encounter): when game.start_encounter is set, push the practice encounter with the
-    // unit kinds "knight" and "dagger", the background "wab1" and terrain_file_name(
-    // game.encounter_number), and a fade-in (fatal "failed to init practice encounter").
-    // Until the encounter exists, a start leads back to the menu.
-    auto menu = menu::Menu::create(ctx, game.store, "/menu.ron");
-    if (!menu) platform::fatal("failed to init menu scene", menu.error());
     std::vector<std::unique_ptr<Scene>> next;
-    next.push_back(std::make_unique<main_menu::MainMenu>(std::move(*menu)));
+    if (game.start_encounter) {
+        auto fight =
+            encounter::EncounterScene::create(ctx, game, encounter::practice_unit_kinds(), "wab1",
+                                              terrain_file_name(game.encounter_number));
+        if (!fight) platform::fatal("failed to init practice encounter", fight.error());
+        next.push_back(std::move(*fight));
+    } else {
+        auto menu = menu::Menu::create(ctx, game.store, "/menu.ron");
+        if (!menu) platform::fatal("failed to init menu scene", menu.error());
+        next.push_back(std::make_unique<main_menu::MainMenu>(std::move(*menu)));
+    }
     next.push_back(std::make_unique<fade::FadeIn>(false));
     return SceneChange::push_all(std::move(next));
 }

@@ -221,8 +221,7 @@ TEST_F(MainMenuE2E, SpaceOnTheStartRowFadesOut) {
     ASSERT_GT(lit, 0);
     tap("space");
     EXPECT_TRUE(eventually([&](const Screenshot& s) { return 2 * brightness(s) <= lit; }));
-    // Until the fight exists, the menu comes back under a fade-in, with the cursor on row 0.
-    EXPECT_TRUE(shows(data.cursor(0)));
+    // The fight follows (its own end-to-end tests check what it shows).
 }
 
 }  // namespace

@@ -144,6 +144,13 @@ TEST_F(SampleFolder, RespectsEveryDataLimit) {
         add(check_colours(name, *a, 16));
     }
     add(check_sheets("/knight.ron", *knight, counts));
+    // The whole check that the encounter set-up makes, over the same data.
+    const auto entity_files = get<files::EntityFileMap>("/entities.ron");
+    ASSERT_TRUE(entity_files);
+    scenes::encounter::EncounterTextures textures;
+    for (const auto& [name, entry] : files->objects) textures[name] = *atlas(name);
+    add(check_fight_data({{"knight", *knight}, {"dagger", *dagger}}, *entity_files, *movement,
+                         *damage, textures));
     add(check_sheets("/dagger.ron", *dagger, counts));
     add(check_font("bold.f", *atlas("bold.f"), true));
     add(check_font("small.f", *atlas("small.f"), false));

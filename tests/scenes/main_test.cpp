@@ -16,13 +16,16 @@ TEST(MainScene, TerrainFileFollowsTheEncounterNumber) {
 
 TEST(MainScene, OnTopItPushesTheMenuUnderAFadeIn) {
     test_support::TempDir dir;
-    dir.write("menu.ron", "Screen(text: [], images: [], cursor: Image(sheet: \"sel.cel\", image: 0, x: 1, y: 2))");
+    dir.write(
+        "menu.ron",
+        "Screen(text: [], images: [], cursor: Image(sheet: \"sel.cel\", image: 0, x: 1, y: 2))");
     dir.write("palettes.yaml", "default: [0x000, 0xfff]\n");
     platform::framework::Filesystem fs;
     fs.add_root(dir.path());
     auto ctx = platform::framework::Context::headless(std::move(fs));
 
     scenes::SceneStack stack(game::Game::create());
+    stack.world().start_encounter = false;  // as a finished fight leaves it
     stack.push(std::make_unique<scenes::main::MainScene>());
     auto menu = scenes::main_menu::MainMenu::create(*ctx, stack.world().store);
     ASSERT_TRUE(menu);

@@ -27,6 +27,9 @@ struct BodyPart {
     std::string sheet;        // the sprite sheet's name
     BoundingBox rect;         // where the image lies
     std::uint32_t image = 0;  // index of the image in its sheet
+    // The owner's facing: a part of a unit facing left is drawn flipped, so hits test the
+    // mirrored column of its image.
+    std::int8_t direction = 1;
 
     friend bool operator==(const BodyPart&, const BodyPart&) = default;
 };

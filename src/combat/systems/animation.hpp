@@ -1,7 +1,9 @@
 #pragma once
 // The animation systems of the fight.
 
+#include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "combat/components/animation.hpp"
 #include "combat/components/draw.hpp"
@@ -12,6 +14,14 @@
 #include "sprite_data.hpp"
 
 namespace combat::systems::animation {
+
+// Action -> the name of the animation that shows it, which is also the name its damage is
+// looked up by. Built once, on first use, and never changed. Move { Centre, Centre } and
+// Hit(Chopped) have no entry: nothing produces them.
+const std::unordered_map<::combat::components::state::Action, std::string>& ACTION_TO_ANIMATION();
+
+// The animation name of an action, or null when the table has none.
+const std::string* animation_of(const ::combat::components::state::Action& action);
 
 // "animation": chooses each unit's animation and frame.
 struct AnimationSystem {

@@ -2,6 +2,7 @@
 // The collision systems of the fight.
 
 #include <tuple>
+#include <unordered_map>
 
 #include "combat/components/collision.hpp"
 #include "combat/components/draw.hpp"
@@ -15,6 +16,10 @@
 #include "scenes/encounter_textures.hpp"
 
 namespace combat::systems::collision {
+
+// Attack -> the defence that stops it. Built once, on first use, and never changed.
+const std::unordered_map<::combat::components::state::Action, ::combat::components::state::Action>&
+BLOCKS_ATTACK();
 
 // "update_bounding_boxes": places body parts and weapon points in the world.
 struct UpdateBoundingBoxesSystem {
