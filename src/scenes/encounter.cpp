@@ -29,6 +29,9 @@
 #include "scenes/world.hpp"
 #include "sprite_data.hpp"
 
+using platform::framework::Context;
+using platform::framework::FrameworkError;
+
 namespace scenes::encounter {
 
 namespace graphics = platform::framework::graphics;

@@ -29,14 +29,16 @@ public:
     // holds; `background` names the picture and `terrain` the terrain file. Missing or broken
     // data files are fatal stops; drawing failures and a bad colour swap are returned.
     static tl::expected<std::unique_ptr<EncounterScene>, files::LoadError> create(
-        Context& ctx, game::Game& game, std::span<const std::string> unit_kinds,
-        std::string_view background, std::string_view terrain);
+        platform::framework::Context& ctx, game::Game& game,
+        std::span<const std::string> unit_kinds, std::string_view background,
+        std::string_view terrain);
 
     // Every second call runs one logic step; the fade-out is pushed in the 36th step that
     // finds the fight over.
-    SceneChange update(game::Game& game, Context& ctx) override;
+    SceneChange update(game::Game& game, platform::framework::Context& ctx) override;
     // Background canvas, entities, outlines of the body and weapon boxes.
-    tl::expected<void, FrameworkError> draw(game::Game& game, Context& ctx) override;
+    tl::expected<void, platform::framework::FrameworkError> draw(
+        game::Game& game, platform::framework::Context& ctx) override;
     // Units are steered only through the control table.
     void input(game::Game&, const controls::InputEvent&, bool) override {}
     std::string_view name() const override { return "Encounter"; }
@@ -45,7 +47,8 @@ public:
     // One logic step (the update's second half): maintenance, controls, dispatch, end check.
     SceneChange logic_step(game::Game& game);
     // The outline overlay alone.
-    tl::expected<void, FrameworkError> draw_overlay(Context& ctx) const;
+    tl::expected<void, platform::framework::FrameworkError> draw_overlay(
+        platform::framework::Context& ctx) const;
 
     platform::ecs::World& world() { return world_; }
     const platform::ecs::World& world() const { return world_; }

@@ -7,6 +7,8 @@
 #include "platform/fatal.hpp"
 #include "platform/framework/graphics/graphics.hpp"
 
+using platform::framework::Context;
+
 namespace scenes::encounter {
 
 namespace graphics = platform::framework::graphics;

@@ -62,12 +62,14 @@ struct Background {
 // The background picture and the terrain file by their store names, "/palettes.ron" read
 // afresh, the scenery images cached in `game.image_cache`. Leaves the canvas as the render
 // target and the identity on top of the transform stack; restore_drawing_state undoes that.
-tl::expected<Background, files::LoadError> build_background(Context& ctx, game::Game& game,
+tl::expected<Background, files::LoadError> build_background(platform::framework::Context& ctx,
+                                                            game::Game& game,
                                                             std::string_view background,
                                                             std::string_view terrain);
 
 // The window as render target again and the screen-scale transform pushed over the identity
 // that build_background left.
-tl::expected<void, files::LoadError> restore_drawing_state(Context& ctx, const game::Game& game);
+tl::expected<void, files::LoadError> restore_drawing_state(platform::framework::Context& ctx,
+                                                           const game::Game& game);
 
 }  // namespace scenes::encounter

@@ -11,6 +11,8 @@
 #include "platform/debug_form.hpp"
 #include "platform/fatal.hpp"
 
+using platform::framework::Context;
+
 namespace scenes::encounter {
 
 using combat::components::spawn::SpawnPool;

@@ -48,13 +48,13 @@ combat::components::ai::AiState black_knight_ai();
 // "entrance" animation, and its colours (the base palette with entries 6 to 8 replaced by
 // the palette's three words). Missing data is a fatal stop.
 combat::components::spawn::SpawnPool build_spawn_template(
-    Context& ctx, platform::store::Store& store, std::string_view unit_kind,
+    platform::framework::Context& ctx, platform::store::Store& store, std::string_view unit_kind,
     std::span<const std::uint16_t> base, std::string_view palette_name, std::int32_t x,
     std::int32_t y, std::int8_t facing);
 
 // One spawner per player, then the black knight for a single player, created directly in
 // the world in that order.
-void place_knights(Context& ctx, game::Game& game, platform::ecs::World& world,
+void place_knights(platform::framework::Context& ctx, game::Game& game, platform::ecs::World& world,
                    std::span<const std::uint16_t> base_palette, std::uint32_t ymax);
 
 }  // namespace scenes::encounter

@@ -14,6 +14,9 @@
 #include "platform/framework/graphics/graphics.hpp"
 #include "scenes/menu.hpp"
 
+using platform::framework::Context;
+using platform::framework::FrameworkError;
+
 namespace scenes::world {
 
 namespace graphics = platform::framework::graphics;

@@ -24,8 +24,9 @@ std::vector<const files::SpriteImage*> images_without_blood(
 // the stains. The images made are kept in `game.image_cache` under sheet + "-" + palette name
 // (the bare sheet name for an entity without a palette). A missing atlas, a colour past the
 // palette and an image index past the atlas are fatal stops; drawing errors are returned.
-tl::expected<void, FrameworkError> draw_entities(
+tl::expected<void, platform::framework::FrameworkError> draw_entities(
     platform::ecs::World& world, std::span<const piv::Rgba> default_palette,
-    const platform::framework::graphics::Canvas* background, game::Game& game, Context& ctx);
+    const platform::framework::graphics::Canvas* background, game::Game& game,
+    platform::framework::Context& ctx);
 
 }  // namespace scenes::world

@@ -432,7 +432,7 @@ TEST_F(EncounterSteps, EverySecondUpdateRunsAStepAndCopiesTheControls) {
     const auto e = world.create_with(Controller{1, -1, true, 3, 2, 1});
     const auto controller = [&] { return *world.storage<Controller>().get(e); };
 
-    EXPECT_TRUE(scene->update(f.game(), f.ctx()).change.index() == 0);
+    EXPECT_TRUE(scene->update(f.game(), f.ctx()).variant().index() == 0);
     EXPECT_EQ(scene->tick_toggle(), 1u);
     EXPECT_EQ(controller(), (Controller{0, 0, false, 3, 2, 1}));
     // The first step spawned the knights; they arrive at the next step's maintenance.
@@ -441,12 +441,12 @@ TEST_F(EncounterSteps, EverySecondUpdateRunsAStepAndCopiesTheControls) {
     // Player 2 pushes right and holds the button: the second update does nothing.
     f.game().input.apply_effect(controls::ControlEffect(controls::Axis{3, true}), true);
     f.game().input.apply_effect(controls::ControlEffect(controls::Button{1}), true);
-    EXPECT_TRUE(scene->update(f.game(), f.ctx()).change.index() == 0);
+    EXPECT_TRUE(scene->update(f.game(), f.ctx()).variant().index() == 0);
     EXPECT_EQ(scene->tick_toggle(), 0u);
     EXPECT_EQ(controller(), (Controller{0, 0, false, 3, 2, 1}));
     EXPECT_EQ(world.storage<combat::components::health::Health>().size(), units);
 
-    EXPECT_TRUE(scene->update(f.game(), f.ctx()).change.index() == 0);
+    EXPECT_TRUE(scene->update(f.game(), f.ctx()).variant().index() == 0);
     EXPECT_EQ(controller(), (Controller{1, 0, true, 3, 2, 1}));
     EXPECT_EQ(world.storage<combat::components::health::Health>().size(), 2u);
 }
@@ -456,20 +456,20 @@ TEST_F(EncounterSteps, TheFadeOutFollows35StepsAfterTheEnd) {
     scene->world().resource<combat::systems::health::CombatDone>().value = true;
     for (int step = 0; step < 35; ++step) {
         SCOPED_TRACE(step);
-        ASSERT_TRUE(scene->update(f.game(), f.ctx()).change.index() == 0);
-        ASSERT_TRUE(scene->update(f.game(), f.ctx()).change.index() == 0);
+        ASSERT_TRUE(scene->update(f.game(), f.ctx()).variant().index() == 0);
+        ASSERT_TRUE(scene->update(f.game(), f.ctx()).variant().index() == 0);
         EXPECT_EQ(scene->end_counter(), static_cast<std::uint32_t>(step + 1));
     }
     EXPECT_TRUE(f.game().start_encounter);
     auto change = scene->update(f.game(), f.ctx());
-    ASSERT_EQ(change.change.index(), 1u);
+    ASSERT_EQ(change.variant().index(), 1u);
     EXPECT_EQ(scene->end_counter(), 36u);
     EXPECT_FALSE(f.game().start_encounter);
     EXPECT_EQ(f.game().encounter_number, 1u);
 
     f.game().encounter_number = 3;
     scene->update(f.game(), f.ctx());
-    EXPECT_EQ(scene->update(f.game(), f.ctx()).change.index(), 1u);
+    EXPECT_EQ(scene->update(f.game(), f.ctx()).variant().index(), 1u);
     EXPECT_EQ(f.game().encounter_number, 4u);
 }
 
@@ -509,8 +509,8 @@ TEST(MainSceneEncounter, AStartPushesThePracticeFightUnderAFadeIn) {
     f.game().encounter_number = 2;
     scenes::main::MainScene main;
     auto change = main.update(f.game(), f.ctx());
-    ASSERT_EQ(change.change.index(), 2u);
-    const auto& next = std::get<2>(change.change).scenes;
+    ASSERT_EQ(change.variant().index(), 2u);
+    const auto& next = std::get<2>(change.variant()).scenes;
     ASSERT_EQ(next.size(), 2u);
     EXPECT_EQ(next[0]->name(), "Encounter");
     EXPECT_EQ(next[1]->name(), "Fade in");
