@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
     }
     const long rss_end = resident_kib();
     std::fprintf(stderr,
-                 "%ld steps, %ld fights; resident at step 50000 %ld KiB, at the end %ld KiB\n",
-                 total, fights, rss_start, rss_end);
-    // Flat: no more than 10% above the figure taken once the first fights have run.
+                 "%ld steps, %ld fights; resident at step %ld %ld KiB, at the end %ld KiB\n", total,
+                 fights, total / 2, rss_start, rss_end);
+    // Flat: no more than 10% above the figure taken halfway.
     return rss_start > 0 && rss_end > rss_start + rss_start / 10 ? 1 : 0;
 }
