@@ -64,7 +64,11 @@ platform::ecs::DispatcherBuilder schedule() {
 
 platform::ecs::Dispatcher build_dispatcher() { return build_dispatcher(default_workers()); }
 
-platform::ecs::Dispatcher build_dispatcher(unsigned workers) { return schedule().build(workers); }
+platform::ecs::Dispatcher build_dispatcher(unsigned workers) {
+    auto dispatcher = schedule().build(workers);
+    dispatcher.set_parallel_from(kParallelFrom);
+    return dispatcher;
+}
 
 unsigned default_workers() {
     const char* setting = std::getenv("HARROWMEREFEN_WORKERS");

@@ -1,6 +1,7 @@
 #pragma once
 // The 23 systems of a fight and the order they run in, one dispatch per logic step.
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -11,7 +12,13 @@ namespace combat {
 // The systems registered under their names and dependencies, not yet built.
 platform::ecs::DispatcherBuilder schedule();
 
-// The encounter's dispatcher, with default_workers() workers.
+// A world with fewer live entities than this runs every system on the calling thread: the
+// hand-offs to the pool cost more than running the few systems of a stage side by side saves
+// (measured with bench/combat_bench on fights of 2 to 1,000 units).
+inline constexpr std::size_t kParallelFrom = 4096;
+
+// The encounter's dispatcher, with default_workers() workers; the pool serves worlds from
+// kParallelFrom live entities on.
 platform::ecs::Dispatcher build_dispatcher();
 platform::ecs::Dispatcher build_dispatcher(unsigned workers);
 

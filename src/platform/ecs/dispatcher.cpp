@@ -171,7 +171,8 @@ unsigned Dispatcher::workers() const { return pool_->workers; }
 
 void Dispatcher::dispatch(World& world) {
     auto run = [&](std::size_t i) { systems_[i].runner->run(world, systems_[i].name); };
-    if (pool_->workers == 1) {
+    if (pool_->workers == 1 ||
+        (parallel_from_ != 0 && world.entities().settled().count() < parallel_from_)) {
         for (const auto& stage : stages_) {
             for (std::size_t i : stage) run(i);
         }

@@ -103,6 +103,12 @@ public:
     std::vector<std::vector<std::string>> stage_names() const;
     unsigned workers() const;
 
+    // Stages hand systems to the pool only while the world holds at least this many live
+    // entities (as of its last maintenance); in a smaller world every system runs on the
+    // calling thread, in stage order, with no hand-offs. 0 (the default): always.
+    void set_parallel_from(std::size_t live_entities) { parallel_from_ = live_entities; }
+    std::size_t parallel_from() const { return parallel_from_; }
+
 private:
     friend class DispatcherBuilder;
     struct Pool;
@@ -112,6 +118,7 @@ private:
     std::vector<detail::SystemEntry> systems_;
     std::vector<std::vector<std::size_t>> stages_;
     std::unique_ptr<Pool> pool_;
+    std::size_t parallel_from_ = 0;
 };
 
 // HARROWMEREFEN_WORKERS when set (a whole number from 1 up; anything else is a fatal stop),
