@@ -1,7 +1,10 @@
 // The soak run: 1,000,000 logic steps of four knights with random controls on the sample
 // data, fight after fight (a fight that has ended is closed 36 steps later and a new one
 // begins, as the encounter scene does), under the address and undefined-behaviour checkers.
-// Prints the resident memory after the first fights and at the end, and fails when it grew.
+// Prints the resident memory every 100,000 steps, and fails when it grew by more than 10% over
+// the second half of the run. The first half is the warm-up: the address checker keeps 256 MB
+// of freed memory in quarantine before it reuses any, and that fills in the first few hundred
+// thousand steps. Leaks are the leak checker's, at exit.
 //
 //   fight_soak RESOURCE_FOLDER [STEPS]
 
@@ -74,15 +77,15 @@ int main(int argc, char** argv) {
             encounter = std::make_unique<Encounter>(data);
             ++fights;
         }
-        if (step == 50'000) rss_start = resident_kib();
+        if (step == total / 2) rss_start = resident_kib();
         if (step % 100'000 == 0)
             std::fprintf(stderr, "step %ld: %ld fights, resident %ld KiB\n", step, fights,
                          resident_kib());
     }
     const long rss_end = resident_kib();
     std::fprintf(stderr,
-                 "%ld steps, %ld fights; resident at step 50000 %ld KiB, at the end %ld KiB\n",
-                 total, fights, rss_start, rss_end);
-    // Flat: no more than 10% above the figure taken once the first fights have run.
+                 "%ld steps, %ld fights; resident at step %ld %ld KiB, at the end %ld KiB\n", total,
+                 fights, total / 2, rss_start, rss_end);
+    // Flat: no more than 10% above the figure taken halfway.
     return rss_start > 0 && rss_end > rss_start + rss_start / 10 ? 1 : 0;
 }

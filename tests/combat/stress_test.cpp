@@ -30,6 +30,9 @@ constexpr int kSteps = 8000;  // a bound: the pools run out after about 2,700 st
 TEST(CombatStressTest, ABusyFightOnSeveralWorkers) {
     combat::testing::StepWorld w(4);
     w.dispatcher.set_parallel_from(0);  // hand every stage of several systems to the pool
+    // The thrown dagger's picture (an empty one): a knight whose throw reaches its fifth step
+    // makes a dagger, and without this the rules stop the program.
+    w.resource<::animation::SpriteData>()["dagger"]["fly"].frames.emplace_back();
     for (int i = 0; i < kPools; ++i) {
         const std::int32_t x = 40 + (i * 23) % 240;
         const std::int32_t y = 80 + (i * 7) % 60;
@@ -67,7 +70,7 @@ TEST(CombatStressTest, ABusyFightOnSeveralWorkers) {
             ASSERT_LE(pool.spawned.size(), pool.max_alive);
             alive_allowed += pool.max_alive;
         }
-        const std::size_t units = w.storage<cc::identity::UnitType>().size();
+        const std::size_t units = w.storage<State>().size();  // thrown daggers have none
         ASSERT_LE(units, alive_allowed);
         most_units = std::max(most_units, units);
         done = w.resource<CombatDone>().value;
