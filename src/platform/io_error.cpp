@@ -14,9 +14,12 @@ IoError IoError::corrupt(std::string what) {
 
 std::string_view io_error_kind_name(IoErrorKind kind) {
     switch (kind) {
-        case IoErrorKind::UnexpectedEof: return "UnexpectedEof";
-        case IoErrorKind::InvalidData: return "InvalidData";
-        case IoErrorKind::Other: return "Other";
+        case IoErrorKind::UnexpectedEof:
+            return "UnexpectedEof";
+        case IoErrorKind::InvalidData:
+            return "InvalidData";
+        case IoErrorKind::Other:
+            return "Other";
     }
     return "Other";
 }

@@ -10,7 +10,8 @@ namespace debug = platform::debug;
 
 TEST(DebugForm, NumbersAlwaysShowAFraction) {
     const std::vector<std::pair<double, std::string>> cases = {
-        {800.0, "800.0"}, {0.5, "0.5"}, {-2.0, "-2.0"}, {0.0, "0.0"}, {0.274, "0.274"}, {1e20, "1e+20"},
+        {800.0, "800.0"}, {0.5, "0.5"},     {-2.0, "-2.0"},
+        {0.0, "0.0"},     {0.274, "0.274"}, {1e20, "1e+20"},
     };
     for (const auto& [value, expected] : cases) EXPECT_EQ(debug::number(value), expected) << value;
     EXPECT_EQ(debug::number(2.0f), "2.0");
@@ -23,7 +24,8 @@ TEST(DebugForm, TextIsQuotedWithEscapes) {
 }
 
 TEST(DebugForm, StructsTuplesAndContainers) {
-    EXPECT_EQ(debug::Struct("Rect").field("x", 0.0f).field("w", 800.0f).str(), "Rect { x: 0.0, w: 800.0 }");
+    EXPECT_EQ(debug::Struct("Rect").field("x", 0.0f).field("w", 800.0f).str(),
+              "Rect { x: 0.0, w: 800.0 }");
     EXPECT_EQ(debug::Struct("Empty").str(), "Empty");
     EXPECT_EQ(debug::tuple("Ok", std::string("gl")), "Ok(\"gl\")");
     EXPECT_EQ(debug::tuple("None"), "None");

@@ -9,12 +9,15 @@
 using platform::fatal;
 
 TEST(FatalDeathTest, MessageAloneExitsWith101) {
-    EXPECT_EXIT(fatal("error creating store"), testing::ExitedWithCode(101), "^error creating store\n$");
+    EXPECT_EXIT(fatal("error creating store"), testing::ExitedWithCode(101),
+                "^error creating store\n$");
 }
 
 TEST(FatalDeathTest, MessageWithErrorShowsItsDebugForm) {
-    EXPECT_EXIT(fatal("error loading wa1", platform::IoError::unexpected_eof()), testing::ExitedWithCode(101),
-                "^error loading wa1: Error \\{ kind: UnexpectedEof, message: \"failed to fill whole buffer\" \\}\n$");
+    EXPECT_EXIT(fatal("error loading wa1", platform::IoError::unexpected_eof()),
+                testing::ExitedWithCode(101),
+                "^error loading wa1: Error \\{ kind: UnexpectedEof, message: \"failed to fill "
+                "whole buffer\" \\}\n$");
 }
 
 TEST(FatalDeathTest, FromAnotherThread) {

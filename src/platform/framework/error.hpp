@@ -20,8 +20,12 @@ public:
 
     FrameworkError(Kind kind, std::string text) : kind_(kind), text_(std::move(text)) {}
 
-    static FrameworkError filesystem(std::string text) { return {Kind::Filesystem, std::move(text)}; }
-    static FrameworkError not_found(std::string path) { return {Kind::ResourceNotFound, std::move(path)}; }
+    static FrameworkError filesystem(std::string text) {
+        return {Kind::Filesystem, std::move(text)};
+    }
+    static FrameworkError not_found(std::string path) {
+        return {Kind::ResourceNotFound, std::move(path)};
+    }
     static FrameworkError config(std::string text) { return {Kind::Config, std::move(text)}; }
     static FrameworkError window(std::string text) { return {Kind::Window, std::move(text)}; }
     static FrameworkError render(std::string text) { return {Kind::Render, std::move(text)}; }
