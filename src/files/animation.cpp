@@ -38,6 +38,7 @@ bool AnimationMap::deserialize(ron::Reader& r, AnimationMap& out) {
 }
 
 tl::expected<platform::store::Loaded<AnimationMap>, MetadataLoadError> AnimationMap::load(
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): the store's loader signature
     platform::store::ResourceKey key, platform::store::Store&, platform::framework::Context& ctx) {
     return load_metadata<AnimationMap>(key, ctx);
 }

@@ -91,6 +91,7 @@ tl::expected<CollisionBoxes, CollideError> parse_collide_hit(std::string_view te
 }
 
 tl::expected<platform::store::Loaded<CollisionBoxes>, BasicCollideLoadError<CollideError>>
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the store's loader signature
 CollisionBoxes::load(platform::store::ResourceKey key, platform::store::Store& store,
                      platform::framework::Context& ctx) {
     return load_collide_file<CollisionBoxes>(

@@ -44,6 +44,7 @@ tl::expected<Files, ron::Error> Files::parse_str(std::string_view text) {
 }
 
 tl::expected<platform::store::Loaded<Files>, MetadataLoadError> Files::load(
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): the store's loader signature
     platform::store::ResourceKey key, platform::store::Store&, platform::framework::Context& ctx) {
     return load_metadata<Files>(key, ctx);
 }

@@ -43,6 +43,7 @@ tl::expected<Piv, files::LoadError> Piv::swap_colours(Piv piv, const ColourOverr
 }
 
 tl::expected<platform::store::Loaded<Piv>, files::LoadError> Piv::load(
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): the store's loader signature
     platform::store::ResourceKey key, platform::store::Store& store,
     platform::framework::Context& ctx) {
     return files::load_from_dos_files<Piv>(

@@ -18,6 +18,7 @@ bool StepDistance::deserialize(ron::Reader& r, StepDistance& out) {
 }
 
 tl::expected<platform::store::Loaded<MovementMap>, MetadataLoadError> MovementMap::load(
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): the store's loader signature
     platform::store::ResourceKey key, platform::store::Store&, platform::framework::Context& ctx) {
     return load_metadata<MovementMap>(key, ctx);
 }

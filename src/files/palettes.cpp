@@ -53,6 +53,7 @@ tl::expected<PaletteMap, platform::yaml::Error> PaletteMap::parse(std::istream& 
 }
 
 tl::expected<platform::store::Loaded<PaletteMap>, YamlLoadError> PaletteMap::load(
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): the store's loader signature
     platform::store::ResourceKey key, platform::store::Store&, platform::framework::Context& ctx) {
     auto text = read_metadata_text(key, ctx);
     if (!text) {

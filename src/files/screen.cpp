@@ -70,6 +70,7 @@ bool Screen::deserialize(ron::Reader& r, Screen& out) {
 }
 
 tl::expected<platform::store::Loaded<Screen>, MetadataLoadError> Screen::load(
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): the store's loader signature
     platform::store::ResourceKey key, platform::store::Store&, platform::framework::Context& ctx) {
     return load_metadata<Screen>(key, ctx);
 }

@@ -88,6 +88,7 @@ tl::expected<TerrainFile, platform::IoError> TerrainFile::read(std::span<const s
 }
 
 tl::expected<platform::store::Loaded<TerrainFile>, LoadError> TerrainFile::load(
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): the store's loader signature
     platform::store::ResourceKey key, platform::store::Store& store,
     platform::framework::Context& ctx) {
     return load_from_dos_files<TerrainFile>(

@@ -10,6 +10,7 @@ tl::expected<YamlDocument, platform::yaml::Error> YamlDocument::parse_str(std::s
 }
 
 tl::expected<platform::store::Loaded<YamlDocument>, MetadataLoadError> YamlDocument::load(
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): the store's loader signature
     platform::store::ResourceKey key, platform::store::Store&, platform::framework::Context& ctx) {
     return load_metadata<YamlDocument, MetadataLoadError::Decode>(key, ctx);
 }

@@ -15,10 +15,12 @@ namespace sample_data {
 namespace {
 
 std::vector<std::size_t> indices(const Image& img, int width) {
-    std::vector<std::size_t> out(static_cast<std::size_t>(width * img.height()), 0);
+    std::vector<std::size_t> out(
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(img.height()), 0);
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            out[static_cast<std::size_t>(y * width + x)] = img.at(x, y);
+            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                static_cast<std::size_t>(x)] = img.at(x, y);
     return out;
 }
 

@@ -6,17 +6,29 @@
 
 namespace sample_data {
 
+namespace {
+
+// The row-major offset of (x, y) in a picture `width` wide, computed in std::size_t.
+std::size_t offset(int x, int y, int width) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(x);
+}
+
+}  // namespace
+
 Image::Image(int width, int height, std::uint8_t fill)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), fill) {}
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
 std::uint8_t Image::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return kClear;
-    return pixels_[static_cast<std::size_t>(y * width_ + x)];
+    return pixels_[offset(x, y, width_)];
 }
 
 void Image::set(int x, int y, std::uint8_t c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    pixels_[static_cast<std::size_t>(y * width_ + x)] = c;
+    pixels_[offset(x, y, width_)] = c;
 }
 
 bool Image::empty() const {

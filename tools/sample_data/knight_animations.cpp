@@ -27,7 +27,8 @@ class Builder {
 public:
     explicit Builder(DataSet& d) : d_(d) {}
 
-    Frame frame(const Pose& pose, Blade blade = Blade::Held, std::vector<Extra> extras = {}) {
+    Frame frame(const Pose& pose, Blade blade = Blade::Held,
+                const std::vector<Extra>& extras = {}) {
         Frame f;
         const KnightDrawing k = draw_knight(pose);
         Part body{kBodySheet, d_.sheets[kBodySheet].add(k.body.image), k.body.origin.x,

@@ -6,17 +6,29 @@
 
 namespace sample_data {
 
+namespace {
+
+// The row-major offset of (x, y) in a picture `width` wide, computed in std::size_t.
+std::size_t offset(int x, int y, int width) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(x);
+}
+
+}  // namespace
+
 Rgba colour_of(std::uint16_t w) {
     const Rgba r = ((w >> 8) & 15u) * 16u, g = ((w >> 4) & 15u) * 16u, b = (w & 15u) * 16u;
     return (r << 24) | (g << 16) | (b << 8) | 0xFFu;
 }
 
 Canvas::Canvas(int width, int height, Rgba fill)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), fill) {}
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
 void Canvas::set(int x, int y, Rgba c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    pixels_[static_cast<std::size_t>(y * width_ + x)] = c;
+    pixels_[offset(x, y, width_)] = c;
 }
 
 void Canvas::fill_rect(int x, int y, int w, int h, Rgba c) {
@@ -63,11 +75,11 @@ void chunk(std::string& out, const char* type, const std::string& data) {
 
 bool Canvas::write_png(const std::string& path) const {
     std::string raw;
-    raw.reserve(static_cast<std::size_t>((width_ * 4 + 1) * height_));
+    raw.reserve((static_cast<std::size_t>(width_) * 4 + 1) * static_cast<std::size_t>(height_));
     for (int y = 0; y < height_; ++y) {
         raw.push_back(0);  // no filter
         for (int x = 0; x < width_; ++x) {
-            const Rgba c = pixels_[static_cast<std::size_t>(y * width_ + x)];
+            const Rgba c = pixels_[offset(x, y, width_)];
             put32(raw, c);
         }
     }

@@ -73,8 +73,7 @@ Palette knight_palette(const std::string& name) {
     Palette p = kMeadow;
     for (const auto& [i, w] : kTroggSpear) p[static_cast<std::size_t>(i)] = w;
     const Palette& team = kKnightColours.at(name);
-    for (int i = 0; i < 3; ++i)
-        p[static_cast<std::size_t>(6 + i)] = team[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < 3; ++i) p[6 + i] = team[i];
     return p;
 }
 
@@ -312,15 +311,15 @@ bool write_preview(const DataSet& d, const std::string& dir) {
     ok = menu_sheet(d, dir + "/menu.png") && ok;
     for (const auto& [name, pic] : d.pictures)
         ok = picture_sheet(pic, name != "wab1" && name != d.menu_background,
-                           dir + "/picture_" + name + ".png") &&
+                           fmt::format("{}/picture_{}.png", dir, name)) &&
              ok;
     for (const Terrain& t : d.terrains)
-        ok = terrain_sheet(d, t, dir + "/terrain_" + t.file + ".png") && ok;
+        ok = terrain_sheet(d, t, fmt::format("{}/terrain_{}.png", dir, t.file)) && ok;
     for (const auto& [name, sheet] : d.sheets) {
         if (name.ends_with(".f")) continue;
         const Palette pal =
             name == "sel.cel" || name == "troggsp2.cel" ? kNight : knight_palette("blue_knight");
-        ok = sprites_sheet(d, name, pal, dir + "/sheet_" + name + ".png") && ok;
+        ok = sprites_sheet(d, name, pal, fmt::format("{}/sheet_{}.png", dir, name)) && ok;
     }
     return ok;
 }

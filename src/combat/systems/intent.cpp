@@ -43,7 +43,9 @@ Intent intent_of(const Controller& c, std::int8_t facing) {
     const auto m = static_cast<std::int32_t>(static_cast<std::uint32_t>(c.x) *
                                              static_cast<std::uint32_t>(std::int32_t{facing}));
     if (m < -1 || m > 1 || c.y < -1 || c.y > 1) return Intent::Idle{};
-    return kFireTable[static_cast<std::size_t>(1 - m)][static_cast<std::size_t>(c.y + 1)];
+    const std::int32_t row = 1 - m;       // 0 to 2, checked above
+    const std::int32_t column = c.y + 1;  // 0 to 2
+    return kFireTable[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 
 }  // namespace

@@ -113,9 +113,9 @@ public:
         words_ = words;
     }
 
-    class iterator {
+    class Iterator {
     public:
-        iterator(const Join* join, std::size_t word) : join_(join), word_(word) {
+        Iterator(const Join* join, std::size_t word) : join_(join), word_(word) {
             if (word_ < join_->words_) {
                 bits_ = join_->word(word_);
                 settle();
@@ -126,12 +126,12 @@ public:
             return std::apply([i](const auto&... s) { return std::tuple_cat(s.fetch(i)...); },
                               join_->sources_);
         }
-        iterator& operator++() {
+        Iterator& operator++() {
             bits_ &= bits_ - 1;
             settle();
             return *this;
         }
-        bool operator==(const iterator& other) const {
+        bool operator==(const Iterator& other) const {
             return word_ == other.word_ && bits_ == other.bits_;
         }
         std::uint32_t index() const {
@@ -151,8 +151,8 @@ public:
         BitSet::Word bits_ = 0;
     };
 
-    iterator begin() const { return iterator(this, 0); }
-    iterator end() const { return iterator(this, words_); }
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, words_); }
 
 private:
     BitSet::Word word(std::size_t w) const {

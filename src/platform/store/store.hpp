@@ -45,7 +45,7 @@ public:
     ResourceKey(std::string name) : kind_(Kind::Logical), text_(std::move(name)) {}
     ResourceKey(const char* name) : ResourceKey(std::string(name)) {}
     static ResourceKey logical(std::string name) { return ResourceKey(std::move(name)); }
-    static ResourceKey path(std::filesystem::path path) {
+    static ResourceKey path(const std::filesystem::path& path) {
         return ResourceKey(Kind::Path, path.string());
     }
 

@@ -12,8 +12,9 @@ FrameworkError headless_error() {
 }
 
 void queue_image(Renderer& r, const Image& image, const Matrix& m, const DrawParam& p, Color tint) {
-    const Quad quad = make_quad(m * p.to_matrix(), p.src.w * image.width(),
-                                p.src.h * image.height(), p.src, p.color * tint);
+    const Quad quad =
+        make_quad(m * p.to_matrix(), p.src.w * static_cast<float>(image.width()),
+                  p.src.h * static_cast<float>(image.height()), p.src, p.color * tint);
     r.add_quads(image.texture(), image.filter(), std::span(&quad, 1));
 }
 
