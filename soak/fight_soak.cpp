@@ -1,13 +1,15 @@
 // The soak run: 1,000,000 logic steps of four knights with random controls on the sample
 // data, fight after fight (a fight that has ended is closed 36 steps later and a new one
 // begins, as the encounter scene does), under the address and undefined-behaviour checkers.
-// Prints the resident memory every 100,000 steps, and fails when it grew by more than 10% over
-// the second half of the run. The first half is the warm-up: the address checker keeps 256 MB
-// of freed memory in quarantine before it reuses any, and that fills in the first few hundred
-// thousand steps. Leaks are the leak checker's, at exit.
+// Prints the resident memory and the heap in use every 100,000 steps, and fails when the heap in
+// use grew by more than 10% over the second half of the run. The resident figure is not judged:
+// the address checker keeps 256 MB of freed memory in quarantine before it reuses any, and that
+// fills in the first few hundred thousand steps, so a shorter run shows it rising. The heap in
+// use counts live allocations only. Leaks are the leak checker's, at exit.
 //
 //   fight_soak RESOURCE_FOLDER [STEPS]
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,6 +24,18 @@
 #include "platform/ecs/join.hpp"
 #include "sample_fight/sample_fight.hpp"
 
+// The address checker's allocator counts the bytes in use (g++ ships no header for it).
+#if defined(__SANITIZE_ADDRESS__)
+#define HM_HEAP_IN_USE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HM_HEAP_IN_USE 1
+#endif
+#endif
+#ifdef HM_HEAP_IN_USE
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
 long resident_kib() {
@@ -29,6 +43,16 @@ long resident_kib() {
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
     return -1;
+}
+
+// The bytes the program has allocated and not freed (the quarantine not counted); without the
+// address checker, the resident memory stands in.
+long heap_kib() {
+#ifdef HM_HEAP_IN_USE
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    return resident_kib();
+#endif
 }
 
 struct Encounter {
@@ -60,7 +84,7 @@ int main(int argc, char** argv) {
 
     std::mt19937 rng(12345);
     auto encounter = std::make_unique<Encounter>(data);
-    long fights = 1, rss_start = 0;
+    long fights = 1, heap_start = 0;
     for (long step = 1; step <= total; ++step) {
         auto& world = encounter->world;
         world.maintain();
@@ -77,15 +101,16 @@ int main(int argc, char** argv) {
             encounter = std::make_unique<Encounter>(data);
             ++fights;
         }
-        if (step == total / 2) rss_start = resident_kib();
+        if (step == total / 2) heap_start = heap_kib();
         if (step % 100'000 == 0)
-            std::fprintf(stderr, "step %ld: %ld fights, resident %ld KiB\n", step, fights,
-                         resident_kib());
+            std::fprintf(stderr, "step %ld: %ld fights, resident %ld KiB, heap in use %ld KiB\n",
+                         step, fights, resident_kib(), heap_kib());
     }
-    const long rss_end = resident_kib();
+    const long heap_end = heap_kib();
     std::fprintf(stderr,
-                 "%ld steps, %ld fights; resident at step %ld %ld KiB, at the end %ld KiB\n", total,
-                 fights, total / 2, rss_start, rss_end);
+                 "%ld steps, %ld fights; resident at the end %ld KiB; heap in use at step %ld %ld "
+                 "KiB, at the end %ld KiB\n",
+                 total, fights, resident_kib(), total / 2, heap_start, heap_end);
     // Flat: no more than 10% above the figure taken halfway.
-    return rss_start > 0 && rss_end > rss_start + rss_start / 10 ? 1 : 0;
+    return heap_start > 0 && heap_end > heap_start + heap_start / 10 ? 1 : 0;
 }

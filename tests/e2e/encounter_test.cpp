@@ -263,7 +263,10 @@ protected:
     }
 
     // Player 1 walks up to player 2, who stands still, and strikes until player 2's knight is
-    // gone from the screen. Returns when that was seen (none on time-out).
+    // gone from the screen. Returns when that was seen (none on time-out). From the first
+    // screenshot without player 2's knight on, player 1 walks right, away from where it fell:
+    // the fade-out begins about 4 s after the end, and on a slow machine the screenshots that
+    // confirm the end take a good part of that.
     std::optional<Clock::time_point> fight_to_the_end(const std::set<Rgb>& hunter,
                                                       const std::set<Rgb>& prey, Seen* last) {
         const auto deadline = Clock::now() + 60s;
@@ -278,10 +281,12 @@ protected:
                 if (unseen++ == 0) first_unseen = now;
                 if (unseen >= 5) break;
                 for (const std::string key : {"Left", "Up", "Down", "space"}) hold(key, false);
+                hold("Right", true);
                 striking.reset();
                 continue;
             }
             unseen = 0;
+            hold("Right", false);
             *last = p;
             if (striking) {
                 // Fire with the stick towards the facing (a swing), held for three steps.
@@ -302,7 +307,10 @@ protected:
             }
         }
         for (const std::string key : {"Left", "Up", "Down", "space"}) hold(key, false);
-        if (unseen < 5) return std::nullopt;
+        if (unseen < 5) {
+            hold("Right", false);
+            return std::nullopt;
+        }
         return first_unseen;
     }
 
@@ -404,8 +412,8 @@ TEST_F(EncounterE2E, TwoPlayerFightsEndWithTheMenuAndTheNextFightRunsOn) {
         Seen last;
         const auto gone = fight_to_the_end(blue, green, &last);
         ASSERT_TRUE(gone) << "player 2's knight still stands";
-        // Player 1 steps away from where player 2 fell. With blood on, the stains stay in
-        // the background there; off, the background is as it was.
+        // Player 1 steps away from where player 2 fell (Right is held already). With blood on,
+        // the stains stay in the background there; off, the background is as it was.
         const Box fallen{last.cx() - data.fallen_reach() - 2, last.cy() + data.top() - 2,
                          last.cx() + data.fallen_reach() + 2, last.cy() + data.bottom() + 2};
         hold("Right", true);
