@@ -12,9 +12,18 @@
 namespace {
 
 using namespace combat::testing;
+namespace cc = combat::components;
 using cc::animation::AnimationState;
+using cc::direction::XAxis;
+using cc::direction::YAxis;
 using cc::draw::Draw;
+using cc::intent::Intent;
+using cc::state::Action;
+using cc::state::AttackType;
+using cc::state::DefendType;
+using cc::state::HitType;
 using combat::systems::animation::ACTION_TO_ANIMATION;
+using platform::ecs::Entity;
 
 TEST(Animation, TheActionChoosesAnimationAndFrame) {
     struct Case {

@@ -40,16 +40,6 @@
 
 namespace combat::testing {
 
-namespace cc = combat::components;
-using cc::direction::XAxis;
-using cc::direction::YAxis;
-using cc::intent::Intent;
-using cc::state::Action;
-using cc::state::AttackType;
-using cc::state::DefendType;
-using cc::state::HitType;
-using platform::ecs::Entity;
-
 inline constexpr std::int32_t kMarkerY = 1000;
 
 inline objects::TextureAtlas atlas_of(std::vector<dosfmt::CelPicture> pictures) {
@@ -158,41 +148,47 @@ struct UnitSpec {
     std::int32_t x = 100;
     std::int32_t y = 100;
     std::int8_t direction = 1;
-    Action action = Action::Idle{};
+    combat::components::state::Action action = combat::components::state::Action::Idle{};
     std::uint32_t ticks = 0;
-    Intent intent = Intent::Idle{};
+    combat::components::intent::Intent intent = combat::components::intent::Intent::Idle{};
     std::int32_t health = 20;
     std::uint32_t step = 0;
     std::string kind = "knight";
 };
 
 // A unit as a pool spawns it (but for Controller and AiState), in the given state.
-inline Entity add_unit(StepWorld& w, const UnitSpec& u) {
+inline platform::ecs::Entity add_unit(StepWorld& w, const UnitSpec& u) {
     const files::StepDistance steps = fixture_steps();
     return w.world.create_with(
-        cc::identity::UnitType{u.kind}, cc::movement::Position{u.x, u.y}, u.intent,
-        cc::movement::WalkingState{steps.x_axis, steps.y_axis, u.step}, cc::movement::Velocity{},
-        cc::animation::AnimationState{}, ::components::draw::RenderOrder{},
-        cc::draw::Draw{{}, "", u.direction}, cc::state::State{u.action, 0, u.ticks, u.direction},
-        cc::health::Health{u.health, 20}, cc::collision::Body{}, cc::collision::Weapon{},
-        cc::daggers::DaggersInventory{});
+        combat::components::identity::UnitType{u.kind},
+        combat::components::movement::Position{u.x, u.y}, u.intent,
+        combat::components::movement::WalkingState{steps.x_axis, steps.y_axis, u.step},
+        combat::components::movement::Velocity{}, combat::components::animation::AnimationState{},
+        ::components::draw::RenderOrder{}, combat::components::draw::Draw{{}, "", u.direction},
+        combat::components::state::State{u.action, 0, u.ticks, u.direction},
+        combat::components::health::Health{u.health, 20}, combat::components::collision::Body{},
+        combat::components::collision::Weapon{}, combat::components::daggers::DaggersInventory{});
 }
 
 // Accessors for a unit's components (fail the test when it has none).
 template <class T>
-T& get(StepWorld& w, Entity e) {
+T& get(StepWorld& w, platform::ecs::Entity e) {
     T* c = w.storage<T>().get(e);
     if (c == nullptr) throw std::runtime_error("the entity has no such component");
     return *c;
 }
-inline cc::state::State& state(StepWorld& w, Entity e) { return get<cc::state::State>(w, e); }
-inline cc::movement::Position& position(StepWorld& w, Entity e) {
-    return get<cc::movement::Position>(w, e);
+inline combat::components::state::State& state(StepWorld& w, platform::ecs::Entity e) {
+    return get<combat::components::state::State>(w, e);
 }
-inline std::int32_t health(StepWorld& w, Entity e) { return get<cc::health::Health>(w, e).points; }
+inline combat::components::movement::Position& position(StepWorld& w, platform::ecs::Entity e) {
+    return get<combat::components::movement::Position>(w, e);
+}
+inline std::int32_t health(StepWorld& w, platform::ecs::Entity e) {
+    return get<combat::components::health::Health>(w, e).points;
+}
 // The index of the frame shown, read from its marker part.
-inline std::int32_t shown_frame(StepWorld& w, Entity e) {
-    for (const files::SpriteImage& img : get<cc::draw::Draw>(w, e).images)
+inline std::int32_t shown_frame(StepWorld& w, platform::ecs::Entity e) {
+    for (const files::SpriteImage& img : get<combat::components::draw::Draw>(w, e).images)
         if (img.y >= kMarkerY) return img.y - kMarkerY;
     return -1;
 }

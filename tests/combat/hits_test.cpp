@@ -15,12 +15,21 @@
 namespace {
 
 using namespace combat::testing;
+namespace cc = combat::components;
 using cc::collision::Body;
 using cc::collision::BodyPart;
 using cc::collision::BoundingBox;
 using cc::collision::Weapon;
 using cc::collision::WeaponPart;
+using cc::direction::XAxis;
+using cc::direction::YAxis;
 using cc::draw::Draw;
+using cc::intent::Intent;
+using cc::state::Action;
+using cc::state::AttackType;
+using cc::state::DefendType;
+using cc::state::HitType;
+using platform::ecs::Entity;
 
 // A unit of a kind without animations keeps the sprite parts it is given.
 Entity posed(StepWorld& w, int x, int y, std::int8_t dir, std::vector<files::SpriteImage> images) {

@@ -10,9 +10,18 @@
 namespace {
 
 using namespace combat::testing;
+namespace cc = combat::components;
+using cc::direction::XAxis;
+using cc::direction::YAxis;
 using cc::draw::Draw;
+using cc::intent::Intent;
 using cc::movement::Position;
 using cc::movement::Velocity;
+using cc::state::Action;
+using cc::state::AttackType;
+using cc::state::DefendType;
+using cc::state::HitType;
+using platform::ecs::Entity;
 
 // The actions and frames of a unit over the next steps.
 std::vector<std::pair<std::string, int>> play(StepWorld& w, Entity u, int steps) {

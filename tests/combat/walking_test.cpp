@@ -13,9 +13,18 @@
 namespace {
 
 using namespace combat::testing;
+namespace cc = combat::components;
+using cc::direction::XAxis;
+using cc::direction::YAxis;
+using cc::intent::Intent;
 using cc::movement::Position;
 using cc::movement::Velocity;
 using cc::movement::WalkingState;
+using cc::state::Action;
+using cc::state::AttackType;
+using cc::state::DefendType;
+using cc::state::HitType;
+using platform::ecs::Entity;
 
 TEST(Walking, CyclesThroughTheStepTables) {
     struct Case {

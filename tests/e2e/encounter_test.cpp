@@ -196,11 +196,7 @@ protected:
         }
     }
 
-    void xdo(const std::string& what) {
-        const std::string cmd = "xdotool windowfocus --sync " + std::to_string(window) + " " +
-                                what + " >/dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    }
+    void xdo(const std::string& what) { ASSERT_TRUE(test_support::xdotool(window, what)) << what; }
     void tap(const std::string& keys) {
         std::istringstream words(keys);
         for (std::string key; words >> key;) {

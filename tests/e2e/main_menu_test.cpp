@@ -130,9 +130,7 @@ protected:
     // for the state the key leads to before the next tap, so that every tap lands on a menu
     // that has taken the previous one, however slowly the machine draws.
     void tap(const std::string& key) {
-        const std::string cmd = "xdotool windowfocus --sync " + std::to_string(window) + " key " +
-                                key + " >/dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        ASSERT_TRUE(test_support::xdotool(window, "key " + key)) << key;
     }
     Screenshot shot() { return x.capture(window); }
 

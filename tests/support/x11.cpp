@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -108,6 +109,12 @@ Screenshot X11Display::capture(unsigned long window) {
     }
     XDestroyImage(img);
     return shot;
+}
+
+bool xdotool(unsigned long window, const std::string& what) {
+    const std::string cmd =
+        "xdotool windowfocus --sync " + std::to_string(window) + " " + what + " >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
 }
 
 }  // namespace test_support

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace test_support {
@@ -42,5 +43,10 @@ public:
 private:
     void* display_;
 };
+
+// Runs `xdotool windowfocus --sync <window> <what>` (for instance "key space" or "keydown a"):
+// the keys reach the window through the X test extension once it has the focus. True when
+// xdotool succeeded.
+bool xdotool(unsigned long window, const std::string& what);
 
 }  // namespace test_support
