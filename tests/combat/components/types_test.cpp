@@ -11,6 +11,7 @@
 #include "combat/components/identity.hpp"
 #include "combat/components/intent.hpp"
 #include "combat/components/movement.hpp"
+#include "combat/components/registry.hpp"
 #include "combat/components/spawn.hpp"
 #include "combat/components/state.hpp"
 #include "combat/damage.hpp"
@@ -95,25 +96,7 @@ TEST(CombatComponentsTest, DamageTablesCopyTheDamageMap) {
 // The 19 components and the three resources, as an encounter world holds them.
 TEST(CombatComponentsTest, AWorldHoldsThemAll) {
     platform::ecs::World world;
-    world.register_component<cc::ai::AiState>();
-    world.register_component<cc::animation::AnimationState>();
-    world.register_component<cc::collision::Body>();
-    world.register_component<cc::collision::Collided>();
-    world.register_component<cc::movement::Controller>();
-    world.register_component<cc::daggers::DaggersInventory>();
-    world.register_component<cc::draw::Draw>();
-    world.register_component<cc::health::Health>();
-    world.register_component<cc::intent::Intent>();
-    world.register_component<cc::health::MustLive>();
-    world.register_component<cc::draw::Palette>();
-    world.register_component<cc::movement::Position>();
-    world.register_component<components::draw::RenderOrder>();
-    world.register_component<cc::state::State>();
-    world.register_component<cc::spawn::SpawnPool>();
-    world.register_component<cc::identity::UnitType>();
-    world.register_component<cc::movement::Velocity>();
-    world.register_component<cc::movement::WalkingState>();
-    world.register_component<cc::collision::Weapon>();
+    cc::register_components(world);
     world.insert_resource(combat::damage::DamageTables{});
     world.insert_resource(combat::systems::health::CombatDone{});
     world.insert_resource(combat::systems::boundary::Boundary{10, 20, 300, 190});
