@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <utility>
 
 #include "combat/components/ai.hpp"
 #include "combat/components/animation.hpp"
@@ -11,10 +12,10 @@
 #include "combat/components/identity.hpp"
 #include "combat/components/intent.hpp"
 #include "combat/components/movement.hpp"
-#include "combat/components/registry.hpp"
 #include "combat/components/spawn.hpp"
 #include "combat/components/state.hpp"
 #include "combat/damage.hpp"
+#include "combat/fight_world.hpp"
 #include "combat/systems/boundary.hpp"
 #include "combat/systems/health.hpp"
 #include "components/draw.hpp"
@@ -93,13 +94,12 @@ TEST(CombatComponentsTest, DamageTablesCopyTheDamageMap) {
     EXPECT_EQ(tables.find("dagger", "chop"), std::nullopt);
 }
 
-// The 19 components and the three resources, as an encounter world holds them.
+// The 19 components and the resources, as an encounter world holds them.
 TEST(CombatComponentsTest, AWorldHoldsThemAll) {
     platform::ecs::World world;
-    cc::register_components(world);
-    world.insert_resource(combat::damage::DamageTables{});
-    world.insert_resource(combat::systems::health::CombatDone{});
-    world.insert_resource(combat::systems::boundary::Boundary{10, 20, 300, 190});
+    combat::FightResources resources;
+    resources.boundary = {10, 20, 300, 190};
+    combat::prepare_world(world, std::move(resources));
 
     const auto spawner = world.create_with(cc::spawn::SpawnPool{}, cc::health::MustLive{});
     const auto unit = world.create_with(
