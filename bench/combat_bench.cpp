@@ -8,16 +8,11 @@
 #include <optional>
 #include <vector>
 
-#include "combat/components/registry.hpp"
+#include "combat/components/health.hpp"
 #include "combat/components/spawn.hpp"
-#include "combat/damage.hpp"
+#include "combat/fight_world.hpp"
 #include "combat/schedule.hpp"
-#include "combat/systems/boundary.hpp"
-#include "combat/systems/health.hpp"
-#include "files/collide.hpp"
 #include "platform/ecs/world.hpp"
-#include "scenes/encounter_textures.hpp"
-#include "sprite_data.hpp"
 
 namespace {
 
@@ -46,13 +41,7 @@ cc::spawn::SpawnPool pool_for(std::int32_t x, std::int32_t y, bool player) {
 }
 
 void build_world(platform::ecs::World& world, int units) {
-    cc::register_components(world);
-    world.insert_resource(::animation::SpriteData{});
-    world.insert_resource(::scenes::encounter::EncounterTextures{});
-    world.insert_resource(combat::damage::DamageTables{});
-    world.insert_resource(combat::systems::health::CombatDone{});
-    world.insert_resource(combat::systems::boundary::Boundary{0, 70, 320, 150});
-    world.insert_resource(::files::collide::CollisionBoxes{});
+    combat::prepare_world(world, combat::FightResources{});
     for (int i = 0; i < units; ++i) {
         world.create_with(pool_for(40 + (i * 37) % 240, 80 + (i * 13) % 60, i % 2 == 0),
                           cc::health::MustLive{});

@@ -55,7 +55,7 @@ public:
     // only (their height stays), so that daggers at the bottom of the arena fly free.
     Fight(int knights, unsigned workers, bool sideways_only = false)
         : dispatcher_(combat::build_dispatcher(workers)), sideways_only_(sideways_only) {
-        sample_fight::install(world_, data());
+        combat::prepare_world(world_, sample_fight::resources(data()));
         for (int k = 0; k < knights; ++k) {
             const int x = 20 + (k * 97) % 280;
             const int y = 75 + (k * 7) % 70;

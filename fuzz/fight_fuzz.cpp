@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         std::fprintf(stderr, "fights fought: %ld\n", fights);
 
     platform::ecs::World world;
-    sample_fight::install(world, d);
+    combat::prepare_world(world, sample_fight::resources(d));
     const int knights = in.ConsumeIntegralInRange(2, 4);
     for (int k = 0; k < knights; ++k) {
         const int x = in.ConsumeIntegralInRange(-20, 340);

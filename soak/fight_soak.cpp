@@ -61,7 +61,7 @@ struct Encounter {
     int done_for = 0;
 
     explicit Encounter(const sample_fight::FightData& d) {
-        sample_fight::install(world, d);
+        combat::prepare_world(world, sample_fight::resources(d));
         const int xs[] = {250, 30, 240, 40};
         const int ys[] = {103, 78, 128, 103};
         for (int i = 0; i < 4; ++i)

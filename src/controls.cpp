@@ -1,5 +1,6 @@
 #include "controls.hpp"
 
+#include "combat/components/movement.hpp"
 #include "platform/debug_form.hpp"
 #include "platform/framework/keycodes.hpp"
 
@@ -28,13 +29,13 @@ KeyBindings create_key_bindings() {
     KeyBindings bindings;
     std::uint8_t k = 0;
     for (const auto& p : players) {
-        const auto vertical = static_cast<std::uint8_t>(2 * k);
-        const auto horizontal = static_cast<std::uint8_t>(2 * k + 1);
-        bindings.emplace(p.up, Axis{vertical, false});
-        bindings.emplace(p.down, Axis{vertical, true});
-        bindings.emplace(p.left, Axis{horizontal, false});
-        bindings.emplace(p.right, Axis{horizontal, true});
-        bindings.emplace(p.button, Button{k});
+        const combat::components::movement::ControlIds ids =
+            combat::components::movement::player_controls(k);
+        bindings.emplace(p.up, Axis{ids.y_axis, false});
+        bindings.emplace(p.down, Axis{ids.y_axis, true});
+        bindings.emplace(p.left, Axis{ids.x_axis, false});
+        bindings.emplace(p.right, Axis{ids.x_axis, true});
+        bindings.emplace(p.button, Button{ids.button});
         ++k;
     }
     return bindings;

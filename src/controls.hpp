@@ -1,6 +1,6 @@
 #pragma once
-// Key bindings and the control table. Player k (0 to 3) owns axis 2k (vertical, up negative),
-// axis 2k + 1 (horizontal, left negative) and button k.
+// Key bindings and the control table. Each player's keys drive the control ids that the
+// player owns (combat::components::movement::player_controls); up and left are negative.
 
 #include <cstdint>
 #include <map>

@@ -5,8 +5,8 @@
 
 #include "combat/components/collision.hpp"
 #include "combat/components/movement.hpp"
-#include "combat/components/registry.hpp"
 #include "combat/damage.hpp"
+#include "combat/fight_world.hpp"
 #include "combat/schedule.hpp"
 #include "combat/systems/boundary.hpp"
 #include "combat/systems/health.hpp"
@@ -48,12 +48,11 @@ tl::expected<std::unique_ptr<EncounterScene>, files::LoadError> EncounterScene::
     std::string_view background, std::string_view terrain) {
     auto scene = std::make_unique<EncounterScene>();
     platform::ecs::World& world = scene->world_;
-    combat::components::register_components(world);
+    combat::FightResources resources;
 
     // The animations of every kind, and the sheets they draw from.
     auto entity_files = game.store.get<files::EntityFileMap>(ResourceKey("/entities.ron"), ctx);
     if (!entity_files) fatal("error loading entities.ron", entity_files.error());
-    animation::SpriteData sprite_data;
     std::set<std::string> sheets;
     for (const std::string& kind : unit_kinds) {
         const auto entry = (*entity_files)->find(kind);
@@ -63,42 +62,39 @@ tl::expected<std::unique_ptr<EncounterScene>, files::LoadError> EncounterScene::
         }
         auto animations = game.store.get<files::AnimationMap>(ResourceKey(entry->second), ctx);
         if (!animations) fatal("error loading entity ron file", animations.error());
-        sprite_data.insert_or_assign(kind, **animations);
+        resources.sprites.insert_or_assign(kind, **animations);
         for (const auto& [name, anim] : **animations)
             for (const files::Frame& frame : anim.frames)
                 for (const files::SpriteImage& image : frame.images) sheets.insert(image.sheet);
     }
-    world.insert_resource(std::move(sprite_data));
 
-    EncounterTextures textures;
     for (const std::string& sheet : sheets) {
         auto atlas = game.store.get<objects::TextureAtlas>(
             ResourceKey(sheet), ctx, &objects::TextureAtlas::load_from_dos_files);
         if (!atlas) fatal("Error loading texture atlas " + sheet, atlas.error());
-        textures.emplace(sheet, **atlas);
+        resources.textures.emplace(sheet, **atlas);
     }
-    world.insert_resource(std::move(textures));
 
     auto damage = game.store.get<files::DamageMap>(ResourceKey("/damage.ron"), ctx);
     if (!damage) fatal("error loading damage.ron", damage.error());
-    world.insert_resource(combat::damage::DamageTables(**damage));
-    world.insert_resource(combat::systems::health::CombatDone{false});
+    resources.damage = combat::damage::DamageTables(**damage);
 
     auto drawn = build_background(ctx, game, background, terrain);
     if (!drawn) return tl::unexpected(std::move(drawn.error()));
 
     const std::optional<std::uint32_t> top = ymax(*drawn->terrain);
     if (!top) fatal("error getting ymax");
-    // Two's complement: a ymax below 30 gives a negative y_min.
-    world.insert_resource(
-        combat::systems::boundary::Boundary{0, static_cast<std::int32_t>(*top - 30u), 320, 150});
+    resources.boundary = combat::systems::boundary::Boundary::from_ymax(*top);
 
     if (auto restored = restore_drawing_state(ctx, game); !restored)
         return tl::unexpected(std::move(restored.error()));
 
     auto boxes = game.store.get<files::collide::CollisionBoxes>(ResourceKey("collide"), ctx);
     if (!boxes) fatal("Error loading collision boxes", boxes.error());
-    world.insert_resource(**boxes);
+    resources.collision_boxes = **boxes;
+
+    // Nothing above reads the world: it gets its components and resources in one go.
+    combat::prepare_world(world, std::move(resources));
 
     place_knights(ctx, game, world, drawn->base_palette, *top);
 

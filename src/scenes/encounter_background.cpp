@@ -119,16 +119,13 @@ tl::expected<Background, files::LoadError> build_background(Context& ctx, game::
     for (const files::terrain::TerrainObject& piece : (*terrain_file)->objects) {
         auto piece_sheet = game.store.get<piv::Piv>(ResourceKey(piece.sheet_name), ctx);
         if (!piece_sheet) fatal("error loading piv image in draw_terrain", piece_sheet.error());
-        const std::string key = scenery_key(piece.sheet_name, terrain_type);
-        auto cached = game.image_cache.find(key);
-        if (cached == game.image_cache.end()) {
+        auto cached = game.cached_image(scenery_key(piece.sheet_name, terrain_type), [&] {
             // Each piece keeps its own sheet's file palette.
             const piv::Piv copy = piv::Piv::refresh_palette(**piece_sheet);
-            auto made = graphics::Image::from_rgba8(ctx, piv::kTextureSide, piv::kTextureSide,
-                                                    copy.to_rgba8_512());
-            if (!made) return tl::unexpected(framework_error(std::move(made.error())));
-            cached = game.image_cache.emplace(key, std::move(*made)).first;
-        }
+            return graphics::Image::from_rgba8(ctx, piv::kTextureSide, piv::kTextureSide,
+                                               copy.to_rgba8_512());
+        });
+        if (!cached) return tl::unexpected(framework_error(std::move(cached.error())));
         const auto& tiles = SCENERY_TILE_RECTS();
         if (piece.image_index >= tiles.size()) {
             fatal("index out of range: the scenery table has " + std::to_string(tiles.size()) +
@@ -142,7 +139,7 @@ tl::expected<Background, files::LoadError> build_background(Context& ctx, game::
                            static_cast<float>(r.width) / kTextureSide,
                            static_cast<float>(r.height) / kTextureSide})
                 .with_dest(static_cast<float>(piece.x), static_cast<float>(piece.y));
-        if (auto drawn = graphics::draw(ctx, cached->second, param); !drawn)
+        if (auto drawn = graphics::draw(ctx, **cached, param); !drawn)
             return tl::unexpected(framework_error(std::move(drawn.error())));
     }
 

@@ -10,11 +10,13 @@
 #include "piv.hpp"
 #include "platform/debug_form.hpp"
 #include "platform/fatal.hpp"
+#include "platform/wrapping.hpp"
 
 using platform::framework::Context;
 
 namespace scenes::encounter {
 
+using combat::components::movement::ControlIds;
 using combat::components::spawn::SpawnPool;
 using platform::fatal;
 using platform::store::ResourceKey;
@@ -23,24 +25,18 @@ std::int8_t facing_for(std::int32_t x) { return x < 160 ? 1 : -1; }
 
 std::map<std::size_t, ControlIds> controller_bindings() {
     std::map<std::size_t, ControlIds> out;
-    for (std::size_t i = 0; i < 4; ++i) {
-        out[i] = {static_cast<std::uint8_t>(2 * i + 1), static_cast<std::uint8_t>(2 * i),
-                  static_cast<std::uint8_t>(i)};
-    }
+    for (std::uint8_t i = 0; i < 4; ++i) out[i] = combat::components::movement::player_controls(i);
     return out;
 }
 
 std::int32_t lane_y(std::uint32_t lane, std::uint32_t ymax) {
     // Signed 32-bit arithmetic, wrapping; the divisions truncate toward zero.
     const auto y = static_cast<std::int32_t>(ymax);
-    const auto rest = static_cast<std::int32_t>(200u - ymax);
+    const std::int32_t rest = platform::wrapping::sub(200, y);
     const std::int32_t half = rest / 2;
     const std::int32_t quarter = rest / 4;
-    const auto top = static_cast<std::int32_t>(static_cast<std::uint32_t>(y) - 47u);
-    const auto add = [](std::int32_t a, std::int32_t b) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) +
-                                         static_cast<std::uint32_t>(b));
-    };
+    const std::int32_t top = platform::wrapping::sub(y, 47);
+    using platform::wrapping::add;
     switch (lane) {
         case 0:
             return add(add(top, half), quarter);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "combat/components/ai.hpp"
+#include "combat/components/movement.hpp"
 #include "combat/components/spawn.hpp"
 #include "platform/ecs/world.hpp"
 #include "scene.hpp"
@@ -26,15 +27,9 @@ inline constexpr std::string_view kBlackKnightPalette = "black_knight";
 
 std::int8_t facing_for(std::int32_t x);
 
-// The control ids that player i's keys drive: axis 2i + 1 horizontal, axis 2i vertical,
-// button i.
-struct ControlIds {
-    std::uint8_t x_axis = 0;
-    std::uint8_t y_axis = 0;
-    std::uint8_t button = 0;
-    friend bool operator==(ControlIds, ControlIds) = default;
-};
-std::map<std::size_t, ControlIds> controller_bindings();
+// The control ids that player i's keys drive (combat::components::movement::player_controls),
+// per player index 0 to 3.
+std::map<std::size_t, combat::components::movement::ControlIds> controller_bindings();
 
 // The start row of lane 0, 1 or 2 on a terrain whose largest header value is `ymax`.
 std::int32_t lane_y(std::uint32_t lane, std::uint32_t ymax);

@@ -2,6 +2,7 @@
 
 #include "platform/fatal.hpp"
 #include "platform/framework/graphics/graphics.hpp"
+#include "scenes/atlas_image.hpp"
 #include "scenes/fade.hpp"
 #include "text.hpp"
 
@@ -97,7 +98,7 @@ tl::expected<void, FrameworkError> MainMenu::draw(game::Game& game, Context& ctx
     if (!image) return tl::unexpected(image.error());
     const graphics::DrawParam at =
         graphics::DrawParam()
-            .with_src(menu::atlas_source(**atlas, cursor.image))
+            .with_src(atlas_image::source_rect(**atlas, cursor.image))
             .with_dest(static_cast<float>(cursor.x), kCursorRows[cursor_row_]);
     if (auto drawn = graphics::draw(ctx, *image, at); !drawn) return drawn;
 

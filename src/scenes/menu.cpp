@@ -6,6 +6,7 @@
 #include "platform/fatal.hpp"
 #include "platform/framework/graphics/graphics.hpp"
 #include "platform/siphash.hpp"
+#include "scenes/atlas_image.hpp"
 #include "text.hpp"
 
 namespace graphics = platform::framework::graphics;
@@ -28,17 +29,6 @@ std::vector<piv::Rgba> Menu::background_palette(const piv::Piv& picture) {
     std::vector<piv::Rgba> palette = picture.palette;
     if (palette.size() == 16) palette.resize(32, piv::Rgba{0, 0, 0, 0});
     return palette;
-}
-
-graphics::Rect atlas_source(const objects::TextureAtlas& atlas, std::uint64_t index) {
-    if (index >= atlas.rects.size()) {
-        fatal("index out of range: the sheet has " + std::to_string(atlas.rects.size()) +
-              " images but the index is " + std::to_string(index));
-    }
-    const objects::Rect& r = atlas.rects[index];
-    const auto w = static_cast<float>(atlas.width);
-    return {static_cast<float>(r.x) / w, static_cast<float>(r.y) / w, static_cast<float>(r.w) / w,
-            static_cast<float>(r.h) / w};
 }
 
 tl::expected<Menu, MenuError> Menu::create(Context& ctx, platform::store::Store& store,
@@ -90,7 +80,7 @@ tl::expected<void, FrameworkError> Menu::draw(game::Game& game, Context& ctx) co
         if (!cached) return tl::unexpected(cached.error());
         const graphics::DrawParam param =
             graphics::DrawParam()
-                .with_src(atlas_source(**atlas, image.image))
+                .with_src(atlas_image::source_rect(**atlas, image.image))
                 .with_dest(static_cast<float>(image.x), static_cast<float>(image.y));
         if (auto drawn = graphics::draw(ctx, **cached, param); !drawn) return drawn;
     }

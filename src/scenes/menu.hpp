@@ -56,9 +56,4 @@ private:
     std::uint64_t palette_hash_ = 0;
 };
 
-// The source rectangle of image `index` of an atlas, in fractions of the atlas image; an
-// index past the atlas's images stops the program.
-platform::framework::graphics::Rect atlas_source(const objects::TextureAtlas& atlas,
-                                                 std::uint64_t index);
-
 }  // namespace scenes::menu

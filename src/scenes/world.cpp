@@ -12,7 +12,7 @@
 #include "platform/ecs/join.hpp"
 #include "platform/fatal.hpp"
 #include "platform/framework/graphics/graphics.hpp"
-#include "scenes/menu.hpp"
+#include "scenes/atlas_image.hpp"
 
 using platform::framework::Context;
 using platform::framework::FrameworkError;
@@ -35,18 +35,6 @@ struct Drawn {
     const Draw* draw;
     const Palette* palette;
 };
-
-// The cached image of a sheet's atlas under `key`, made with `colours` on first use.
-const graphics::Image& cached_atlas_image(game::Game& game, Context& ctx, const std::string& key,
-                                          const objects::TextureAtlas& atlas,
-                                          std::span<const piv::Rgba> colours) {
-    auto cached = game.image_cache.find(key);
-    if (cached != game.image_cache.end()) return cached->second;
-    const auto side = static_cast<std::uint16_t>(atlas.width);
-    auto made = graphics::Image::from_rgba8(ctx, side, side, atlas.to_rgba(colours));
-    if (!made) fatal("the program could not go on", made.error());
-    return game.image_cache.emplace(key, std::move(*made)).first->second;
-}
 
 graphics::Result stamp(Context& ctx, const graphics::Canvas& background, const game::Game& game,
                        const graphics::Image& image, const graphics::DrawParam& param) {
@@ -124,18 +112,22 @@ tl::expected<void, FrameworkError> draw_entities(platform::ecs::World& world,
                 key += d.palette->name;
                 colours = d.palette->colours;
             }
-            const graphics::Image& cached = cached_atlas_image(game, ctx, key, **atlas, colours);
+            const auto cached = game.cached_image(key, [&] {
+                const auto side = static_cast<std::uint16_t>((*atlas)->width);
+                return graphics::Image::from_rgba8(ctx, side, side, (*atlas)->to_rgba(colours));
+            });
+            if (!cached) fatal("the program could not go on", cached.error());
 
             const graphics::DrawParam param =
                 graphics::DrawParam()
-                    .with_src(menu::atlas_source(**atlas, image->image))
+                    .with_src(atlas_image::source_rect(**atlas, image->image))
                     .with_dest(static_cast<float>(std::int64_t{image->x} * d.draw->direction +
                                                   d.position->x),
                                static_cast<float>(std::int64_t{image->y} + d.position->y))
                     .with_scale(direction, 1.0f);
-            if (auto shown = graphics::draw(ctx, cached, param); !shown) return shown;
+            if (auto shown = graphics::draw(ctx, **cached, param); !shown) return shown;
             if (background != nullptr && image->image_type == files::ImageType::BloodStain) {
-                if (auto stamped = stamp(ctx, *background, game, cached, param); !stamped)
+                if (auto stamped = stamp(ctx, *background, game, **cached, param); !stamped)
                     return stamped;
             }
         }

@@ -7,17 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "combat/components/registry.hpp"
+#include "combat/components/ai.hpp"
+#include "combat/components/movement.hpp"
 #include "combat/components/spawn.hpp"
-#include "combat/damage.hpp"
+#include "combat/fight_world.hpp"
 #include "combat/schedule.hpp"
-#include "combat/systems/boundary.hpp"
 #include "combat/systems/health.hpp"
-#include "files/collide.hpp"
 #include "platform/ecs/dispatcher.hpp"
 #include "platform/ecs/world.hpp"
-#include "scenes/encounter_textures.hpp"
-#include "sprite_data.hpp"
 
 namespace combat::testing {
 
@@ -41,7 +38,9 @@ inline combat::components::spawn::UnitTemplate knight(std::int32_t x, std::int32
 inline combat::components::spawn::UnitTemplate player_knight(std::int32_t x, std::int32_t y,
                                                              std::int8_t facing = 1) {
     auto t = knight(x, y, facing);
-    t.controller = combat::components::movement::Controller{.x_axis = 0, .y_axis = 1, .button = 0};
+    const auto ids = combat::components::movement::player_controls(0);
+    t.controller = combat::components::movement::Controller{
+        .x_axis = ids.x_axis, .y_axis = ids.y_axis, .button = ids.button};
     return t;
 }
 
@@ -64,13 +63,7 @@ struct StepWorld {
     // Every component type registered and every resource of the schedule present (empty
     // tables, the boundary of a terrain whose highest header value is 100).
     explicit StepWorld(unsigned workers = 1) : dispatcher(combat::build_dispatcher(workers)) {
-        combat::components::register_components(world);
-        world.insert_resource(::animation::SpriteData{});
-        world.insert_resource(::scenes::encounter::EncounterTextures{});
-        world.insert_resource(combat::damage::DamageTables{});
-        world.insert_resource(combat::systems::health::CombatDone{});
-        world.insert_resource(combat::systems::boundary::Boundary{0, 70, 320, 150});
-        world.insert_resource(::files::collide::CollisionBoxes{});
+        combat::prepare_world(world, combat::FightResources{});
     }
 
     // One logic step: the changes queued by the previous step, then every system once.

@@ -70,10 +70,14 @@ struct Outcome {
 
 Outcome fight(const sample_fight::FightData& data, unsigned workers) {
     platform::ecs::World world;
-    sample_fight::install(world, data);
+    combat::prepare_world(world, sample_fight::resources(data));
     // Players 1 and 2 as the encounter places them, one lane apart.
-    sample_fight::place_knight(world, data, 250, 103, -1, Controller{0, 0, false, 1, 0, 0});
-    sample_fight::place_knight(world, data, 30, 78, 1, Controller{0, 0, false, 3, 2, 1});
+    const auto steered_by = [](std::uint8_t player) {
+        const auto ids = combat::components::movement::player_controls(player);
+        return Controller{0, 0, false, ids.x_axis, ids.y_axis, ids.button};
+    };
+    sample_fight::place_knight(world, data, 250, 103, -1, steered_by(0));
+    sample_fight::place_knight(world, data, 30, 78, 1, steered_by(1));
     auto dispatcher = combat::build_dispatcher(workers);
     std::map<std::uint32_t, ScriptedPlayer> players;
 

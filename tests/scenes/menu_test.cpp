@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/siphash.hpp"
+#include "scenes/atlas_image.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -86,10 +87,10 @@ TEST(MenuImageDeathTest, IndexPastTheSheetStopsTheProgram) {
     objects::TextureAtlas atlas;
     atlas.width = 64;
     atlas.rects = {{0, 0, 8, 8}, {8, 0, 8, 8}};
-    const auto r = scenes::menu::atlas_source(atlas, 1);
+    const auto r = scenes::atlas_image::source_rect(atlas, 1);
     EXPECT_EQ(r.x, 0.125f);
     EXPECT_EQ(r.w, 0.125f);
-    EXPECT_EXIT((void)scenes::menu::atlas_source(atlas, 2), testing::ExitedWithCode(101),
+    EXPECT_EXIT((void)scenes::atlas_image::source_rect(atlas, 2), testing::ExitedWithCode(101),
                 "index out of range");
 }
 

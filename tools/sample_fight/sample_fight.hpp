@@ -1,7 +1,7 @@
 #pragma once
 // A fight on a resource folder (the sample data), set up as the encounter sets one up, for
 // tests, benchmarks, the fuzz target and the soak run: the world's resources from the data
-// files, and knights placed as spawn pools.
+// files (handed to combat::prepare_world), and knights placed as spawn pools.
 
 #include <cstdint>
 #include <filesystem>
@@ -14,11 +14,9 @@
 #include <utility>
 
 #include "combat/components/health.hpp"
-#include "combat/components/registry.hpp"
 #include "combat/components/spawn.hpp"
 #include "combat/damage.hpp"
-#include "combat/systems/boundary.hpp"
-#include "combat/systems/health.hpp"
+#include "combat/fight_world.hpp"
 #include "files/animation.hpp"
 #include "files/collide.hpp"
 #include "files/damage.hpp"
@@ -80,16 +78,15 @@ inline std::filesystem::path sample_folder(const std::filesystem::path& build_di
     return build_dir / "resources";
 }
 
-// Registers the components and inserts every resource of the schedule; the boundary is that of
-// a terrain whose highest header value is 100.
-inline void install(platform::ecs::World& world, const FightData& d) {
-    combat::components::register_components(world);
-    world.insert_resource(d.sprites);
-    world.insert_resource(d.textures);
-    world.insert_resource(combat::damage::DamageTables(d.damage));
-    world.insert_resource(combat::systems::health::CombatDone{});
-    world.insert_resource(combat::systems::boundary::Boundary{0, 70, 320, 150});
-    world.insert_resource(d.collision_boxes);
+// The world's resources of this data, for combat::prepare_world; the boundary is that of a
+// terrain whose highest header value is 100.
+inline combat::FightResources resources(const FightData& d) {
+    combat::FightResources r;
+    r.sprites = d.sprites;
+    r.textures = d.textures;
+    r.damage = combat::damage::DamageTables(d.damage);
+    r.collision_boxes = d.collision_boxes;
+    return r;
 }
 
 // A knight's spawner, as the encounter places it: the pool of one knight with the entrance's

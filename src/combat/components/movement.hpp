@@ -9,6 +9,21 @@
 
 namespace combat::components::movement {
 
+// The control ids that player k (0 for player 1 up to 3 for player 4) owns in the control
+// table: axis 2k (vertical), axis 2k + 1 (horizontal) and button k. The key bindings drive
+// them, and a player's knight reads them through its Controller.
+struct ControlIds {
+    std::uint8_t x_axis = 0;  // horizontal
+    std::uint8_t y_axis = 0;  // vertical
+    std::uint8_t button = 0;
+
+    friend bool operator==(ControlIds, ControlIds) = default;
+};
+constexpr ControlIds player_controls(std::uint8_t player) {
+    return {static_cast<std::uint8_t>(2 * player + 1), static_cast<std::uint8_t>(2 * player),
+            player};
+}
+
 struct Controller {
     std::int32_t x = 0;       // horizontal axis: -1 left, 0 none, 1 right
     std::int32_t y = 0;       // vertical axis: -1 up, 0 none, 1 down

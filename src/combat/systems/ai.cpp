@@ -6,6 +6,7 @@
 
 #include "combat/random.hpp"
 #include "platform/ecs/join.hpp"
+#include "platform/wrapping.hpp"
 
 namespace combat::systems::ai {
 
@@ -29,11 +30,6 @@ constexpr std::uint32_t kChance = 20;
 // A defence needs the unit less than this far right of its attacker (no limit to its left).
 constexpr std::int32_t kDefenceReach = 121;
 
-// Differences of positions wrap like the 32-bit arithmetic they stand for.
-std::int32_t difference(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-
 std::int64_t magnitude(std::int32_t v) { return std::llabs(std::int64_t{v}); }
 
 struct Target {
@@ -43,8 +39,9 @@ struct Target {
 
 Intent choose(const AiState& ai, const Position& own, const State& own_state,
               const DaggersInventory& daggers, const Target& target) {
-    const std::int32_t dx = difference(own.x, target.position.x);
-    const std::int32_t dy = difference(own.y, target.position.y);
+    // Differences of positions wrap like the 32-bit arithmetic they stand for.
+    const std::int32_t dx = platform::wrapping::sub(own.x, target.position.x);
+    const std::int32_t dy = platform::wrapping::sub(own.y, target.position.y);
     const std::int64_t adx = magnitude(dx);
 
     XAxis xd = XAxis::Centre;
@@ -115,7 +112,7 @@ void AiDirectionSystem::run(ecs::SystemData<Reads, Writes>& data) {
         if (!intent.is<Intent::Move>() || !ai.target) continue;
         const Position* target = positions.get(*ai.target);
         if (target == nullptr) continue;
-        state.direction = difference(position.x, target->x) < 0 ? 1 : -1;
+        state.direction = platform::wrapping::sub(position.x, target->x) < 0 ? 1 : -1;
     }
 }
 

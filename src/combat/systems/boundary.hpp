@@ -16,6 +16,13 @@ struct Boundary {
     std::int32_t x_max = 0;
     std::int32_t y_max = 0;
 
+    // The walkable area of a terrain whose largest header value is `ymax`: the screen's width,
+    // from 30 above ymax down to 150. The subtraction wraps, so a ymax below 30 gives a
+    // negative y_min.
+    static constexpr Boundary from_ymax(std::uint32_t ymax) {
+        return {0, static_cast<std::int32_t>(ymax - 30u), 320, 150};
+    }
+
     friend bool operator==(Boundary, Boundary) = default;
 };
 

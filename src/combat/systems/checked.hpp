@@ -25,15 +25,4 @@ inline std::uint64_t wrap(std::uint64_t value, std::size_t length) {
     return value % length;
 }
 
-// 32-bit signed arithmetic that wraps, as the fight's coordinates do.
-inline std::int32_t add(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-inline std::int32_t sub(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-inline std::int32_t mul(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
-
 }  // namespace combat::systems::checked

@@ -12,8 +12,11 @@
 #include "combat/systems/checked.hpp"
 #include "platform/ecs/join.hpp"
 #include "platform/fatal.hpp"
+#include "platform/wrapping.hpp"
 
 namespace combat::systems::collision {
+
+namespace wrapping = platform::wrapping;
 
 namespace {
 
@@ -91,9 +94,9 @@ void UpdateBoundingBoxesSystem::run(platform::ecs::SystemData<Reads, Writes>& da
             if (sheet == textures.end()) continue;
             const objects::Rect& r = checked::at(sheet->second.rects, image.image);
             BoundingBox rect;
-            rect.x = checked::add(position.x, checked::mul(dir, image.x));
-            if (dir == -1) rect.x = checked::sub(rect.x, r.w);
-            rect.y = checked::add(position.y, image.y);
+            rect.x = wrapping::add(position.x, wrapping::mul(dir, image.x));
+            if (dir == -1) rect.x = wrapping::sub(rect.x, r.w);
+            rect.y = wrapping::add(position.y, image.y);
             rect.w = r.w;
             rect.h = r.h;
             parts.push_back(BodyPart{image.sheet, rect, static_cast<std::uint32_t>(image.image),
@@ -126,17 +129,17 @@ void UpdateBoundingBoxesSystem::run(platform::ecs::SystemData<Reads, Writes>& da
                 continue;
             const auto& entry = sheet->second[static_cast<std::size_t>(image.image)];
             if (!entry) continue;
-            const std::int32_t x0 = checked::add(position.x, checked::mul(dir, image.x));
-            const std::int32_t y0 = checked::add(position.y, image.y);
+            const std::int32_t x0 = wrapping::add(position.x, wrapping::mul(dir, image.x));
+            const std::int32_t y0 = wrapping::add(position.y, image.y);
             WeaponPart part;
             part.points.reserve(entry->points.size());
             for (const auto& [px, py] : entry->points) {
                 part.points.emplace_back(
-                    checked::add(x0, checked::mul(dir, static_cast<std::int32_t>(px))),
-                    checked::add(y0, static_cast<std::int32_t>(py)));
+                    wrapping::add(x0, wrapping::mul(dir, static_cast<std::int32_t>(px))),
+                    wrapping::add(y0, static_cast<std::int32_t>(py)));
             }
             const auto max_x = static_cast<std::int32_t>(entry->max_x);
-            part.rect = {dir == -1 ? checked::sub(x0, max_x) : x0, y0, max_x,
+            part.rect = {dir == -1 ? wrapping::sub(x0, max_x) : x0, y0, max_x,
                          static_cast<std::int32_t>(entry->max_y)};
             parts.push_back(std::move(part));
         }
@@ -240,7 +243,7 @@ void ResolveCollisionsSystem::run(platform::ecs::SystemData<Reads, Writes>& data
                     damage = *value;
                     if (a->action == Action::Attack{AttackType::Chop}) damage *= 2;
                 }
-                health->points = checked::sub(health->points, static_cast<std::int32_t>(damage));
+                health->points = wrapping::sub(health->points, static_cast<std::int32_t>(damage));
                 if (const auto* death = d->action.get_if<Action::Death>()) {
                     if (death->animation == "death") decapitate.push_back(victim);
                 } else if (!d->action.is<Action::Dead>()) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/ecs/join.hpp"
+#include "platform/wrapping.hpp"
 
 namespace combat::systems::intent {
 
@@ -40,8 +41,7 @@ Intent intent_of(const Controller& c, std::int8_t facing) {
     if (c.x == 0 && c.y == 0) return Intent::Idle{};
     if (!c.fire) return Intent::Move{x_axis_of(c.x), y_axis_of(c.y)};
     // The product wraps like the 32-bit arithmetic it stands for.
-    const auto m = static_cast<std::int32_t>(static_cast<std::uint32_t>(c.x) *
-                                             static_cast<std::uint32_t>(std::int32_t{facing}));
+    const std::int32_t m = platform::wrapping::mul(c.x, facing);
     if (m < -1 || m > 1 || c.y < -1 || c.y > 1) return Intent::Idle{};
     const std::int32_t row = 1 - m;       // 0 to 2, checked above
     const std::int32_t column = c.y + 1;  // 0 to 2

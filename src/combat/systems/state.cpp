@@ -5,12 +5,14 @@
 #include "combat/components/collision.hpp"
 #include "combat/components/draw.hpp"
 #include "combat/components/identity.hpp"
-#include "combat/systems/checked.hpp"
 #include "components/draw.hpp"
 #include "platform/ecs/join.hpp"
 #include "platform/fatal.hpp"
+#include "platform/wrapping.hpp"
 
 namespace combat::systems::state {
+
+namespace wrapping = platform::wrapping;
 
 namespace {
 
@@ -42,9 +44,9 @@ void throw_dagger(
     auto& lazy = data.lazy();
     const platform::ecs::Entity dagger = data.entities().create();
     const std::int32_t dir = thrower.direction;
-    lazy.insert(dagger, Position{checked::add(from.x, checked::mul(kDaggerOffset, dir)), from.y});
+    lazy.insert(dagger, Position{wrapping::add(from.x, wrapping::mul(kDaggerOffset, dir)), from.y});
     lazy.insert(dagger, ::components::draw::RenderOrder{0});
-    lazy.insert(dagger, Velocity{checked::mul(kDaggerSpeed, dir), 0});
+    lazy.insert(dagger, Velocity{wrapping::mul(kDaggerSpeed, dir), 0});
     const auto& images = dagger_images(data.resource<::animation::SpriteData>());
     lazy.insert(dagger, UnitType{std::string(kDaggerKind)});
     lazy.insert(dagger, Draw{images, std::string(kDaggerAnimation), thrower.direction});

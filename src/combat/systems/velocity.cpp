@@ -6,8 +6,11 @@
 
 #include "combat/systems/checked.hpp"
 #include "platform/ecs/join.hpp"
+#include "platform/wrapping.hpp"
 
 namespace combat::systems::velocity {
+
+namespace wrapping = platform::wrapping;
 
 namespace {
 
@@ -127,8 +130,8 @@ void ConfirmVelocitySystem::run(platform::ecs::SystemData<Reads, Writes>& data) 
 
 void MovementSystem::run(platform::ecs::SystemData<Reads, Writes>& data) {
     for (auto [velocity, position] : join(data.read<Velocity>(), data.write<Position>())) {
-        position.x = checked::add(position.x, velocity.x);
-        position.y = checked::add(position.y, velocity.y);
+        position.x = wrapping::add(position.x, velocity.x);
+        position.y = wrapping::add(position.y, velocity.y);
     }
 }
 

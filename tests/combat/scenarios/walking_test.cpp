@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "combat/components/ai.hpp"
-#include "combat/fight_fixture.hpp"
+#include "combat/scenarios/fight_fixture.hpp"
 
 namespace {
 

@@ -20,7 +20,7 @@ using combat::components::state::DefendType;
 using combat::components::state::HitType;
 using platform::debug::form;
 
-TEST(ActionTest, DebugForms) {
+TEST(ActionValueTest, DebugForms) {
     const std::vector<std::pair<Action, std::string>> cases{
         {Action::Idle{}, "Idle"},
         {Action::Move{XAxis::Left, YAxis::Centre}, "Move { x: Left, y: Centre }"},
@@ -47,7 +47,7 @@ TEST(ActionTest, DebugForms) {
     for (const auto& [action, expected] : cases) EXPECT_EQ(form(action), expected);
 }
 
-TEST(ActionTest, PayloadBytesOutsideTheVariantsStillHaveAForm) {
+TEST(ActionValueTest, PayloadBytesOutsideTheVariantsStillHaveAForm) {
     EXPECT_EQ(form(XAxis(static_cast<XAxis::Value>(5))), "Right");
     EXPECT_EQ(form(XAxis(static_cast<XAxis::Value>(-2))), "Right");
     EXPECT_EQ(form(YAxis(static_cast<YAxis::Value>(-2))), "Down");
@@ -55,7 +55,7 @@ TEST(ActionTest, PayloadBytesOutsideTheVariantsStillHaveAForm) {
     EXPECT_EQ(form(HitType(static_cast<HitType::Value>(2))), "Chopped");
 }
 
-TEST(ActionTest, TagsFollowTheVariantOrder) {
+TEST(ActionValueTest, TagsFollowTheVariantOrder) {
     EXPECT_EQ(Action().tag(), Action::Tag::Idle);
     EXPECT_EQ(Action(Action::Move{}).tag(), Action::Tag::Move);
     EXPECT_EQ(Action(Action::Hit{}).tag(), Action::Tag::Hit);
@@ -89,7 +89,7 @@ std::vector<Action> distinct_actions() {
     };
 }
 
-TEST(ActionTest, EqualByTagAndPayloadAndHashedAlike) {
+TEST(ActionValueTest, EqualByTagAndPayloadAndHashedAlike) {
     const auto actions = distinct_actions();
     const auto copies = distinct_actions();
     for (std::size_t i = 0; i < actions.size(); ++i) {
@@ -101,7 +101,7 @@ TEST(ActionTest, EqualByTagAndPayloadAndHashedAlike) {
     }
 }
 
-TEST(ActionTest, KeysALookupTableByWholeValue) {
+TEST(ActionValueTest, KeysALookupTableByWholeValue) {
     std::unordered_map<Action, std::string> table;
     for (const Action& a : distinct_actions()) table.emplace(a, form(a));
     ASSERT_EQ(table.size(), distinct_actions().size());
@@ -114,7 +114,7 @@ TEST(ActionTest, KeysALookupTableByWholeValue) {
     EXPECT_FALSE(table.contains(Action::Move{XAxis::Right, YAxis::Centre}));
 }
 
-TEST(ActionTest, CopiesOwnTheirDeathText) {
+TEST(ActionValueTest, CopiesOwnTheirDeathText) {
     Action original = Action::Death{"death"};
     const Action copy = original;
     original = Action::Death{"decapitate"};

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/fight_fixture.hpp"
+#include "combat/scenarios/fight_fixture.hpp"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <utility>
 
 #include "combat/components/ai.hpp"
 #include "combat/components/animation.hpp"
@@ -14,6 +15,7 @@
 #include "combat/components/spawn.hpp"
 #include "combat/components/state.hpp"
 #include "combat/damage.hpp"
+#include "combat/fight_world.hpp"
 #include "combat/systems/boundary.hpp"
 #include "combat/systems/health.hpp"
 #include "components/draw.hpp"
@@ -92,31 +94,12 @@ TEST(CombatComponentsTest, DamageTablesCopyTheDamageMap) {
     EXPECT_EQ(tables.find("dagger", "chop"), std::nullopt);
 }
 
-// The 19 components and the three resources, as an encounter world holds them.
+// The 19 components and the resources, as an encounter world holds them.
 TEST(CombatComponentsTest, AWorldHoldsThemAll) {
     platform::ecs::World world;
-    world.register_component<cc::ai::AiState>();
-    world.register_component<cc::animation::AnimationState>();
-    world.register_component<cc::collision::Body>();
-    world.register_component<cc::collision::Collided>();
-    world.register_component<cc::movement::Controller>();
-    world.register_component<cc::daggers::DaggersInventory>();
-    world.register_component<cc::draw::Draw>();
-    world.register_component<cc::health::Health>();
-    world.register_component<cc::intent::Intent>();
-    world.register_component<cc::health::MustLive>();
-    world.register_component<cc::draw::Palette>();
-    world.register_component<cc::movement::Position>();
-    world.register_component<components::draw::RenderOrder>();
-    world.register_component<cc::state::State>();
-    world.register_component<cc::spawn::SpawnPool>();
-    world.register_component<cc::identity::UnitType>();
-    world.register_component<cc::movement::Velocity>();
-    world.register_component<cc::movement::WalkingState>();
-    world.register_component<cc::collision::Weapon>();
-    world.insert_resource(combat::damage::DamageTables{});
-    world.insert_resource(combat::systems::health::CombatDone{});
-    world.insert_resource(combat::systems::boundary::Boundary{10, 20, 300, 190});
+    combat::FightResources resources;
+    resources.boundary = {10, 20, 300, 190};
+    combat::prepare_world(world, std::move(resources));
 
     const auto spawner = world.create_with(cc::spawn::SpawnPool{}, cc::health::MustLive{});
     const auto unit = world.create_with(
