@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
+#include "platform/debug_form.hpp"
 #include "platform/framework/leak_check.hpp"
 
 namespace platform::framework {
@@ -17,6 +21,49 @@ std::atomic<bool> g_window_open{false};
 
 FrameworkError sdl_error(std::string_view what) {
     return FrameworkError::window(fmt::format("{}: {}", what, SDL_GetError()));
+}
+
+// SDL's drivers that draw into memory and show nothing: SDL falls back to them when no
+// display can be reached, so they are used only when SDL_VIDEODRIVER names them.
+bool is_off_screen_driver(std::string_view name) {
+    for (const std::string_view off : {"offscreen", "dummy", "evdev"}) {
+        if (name.size() == off.size() && SDL_strncasecmp(name.data(), off.data(), off.size()) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::string_view environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Without a socket named by the environment, the Wayland client library looks in
+// XDG_RUNTIME_DIR and, when that is not set, cannot connect and says so on standard error.
+bool wayland_may_connect() {
+    return !environment("WAYLAND_SOCKET").empty() ||
+           environment("WAYLAND_DISPLAY").starts_with('/') ||
+           !environment("XDG_RUNTIME_DIR").empty();
+}
+
+// SDL's drivers in its own order of preference, less those that show nothing and those that
+// cannot reach a display here: "x11,wayland,KMSDRM".
+std::string on_screen_drivers() {
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string_view name = SDL_GetVideoDriver(i);
+        if (is_off_screen_driver(name)) continue;
+        if (name == "wayland" && !wayland_may_connect()) continue;
+        if (!list.empty()) list += ',';
+        list += name;
+    }
+    return list;
+}
+
+std::string display_variable(const char* name) {
+    const std::string_view value = environment(name);
+    if (value.empty()) return fmt::format("{} is not set", name);
+    return fmt::format("{} is {}", name, debug::quote(value));
 }
 
 Uint32 fullscreen_flags(FullscreenMode mode) {
@@ -37,7 +84,22 @@ tl::expected<std::shared_ptr<SdlVideo>, FrameworkError> SdlVideo::acquire() {
     // The framework catches SIGINT and SIGTERM itself (event_source).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const LeakCheckPause pause;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // A driver asked for by name (SDL_VIDEODRIVER) is SDL's to choose; else only the drivers
+    // that show a window are tried, and none reaching a display ends the start.
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool chosen_here = asked == nullptr || *asked == '\0';
+    if (chosen_here) {
+        const std::string drivers = on_screen_drivers();
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
+    }
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (chosen_here) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started != 0) {
+        if (chosen_here) {
+            return tl::unexpected(FrameworkError::window(
+                fmt::format("no display to show the window on ({}, {})",
+                            display_variable("DISPLAY"), display_variable("WAYLAND_DISPLAY"))));
+        }
         return tl::unexpected(sdl_error("cannot start SDL video"));
     }
     return std::shared_ptr<SdlVideo>(new SdlVideo());
@@ -102,8 +164,11 @@ tl::expected<std::unique_ptr<Window>, FrameworkError> Window::open(const Conf& c
     if (SDL_GL_MakeCurrent(w->window_, w->gl_context_) != 0) {
         return tl::unexpected(sdl_error("cannot make the OpenGL context current"));
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    w->on_screen_ = driver == nullptr || !is_off_screen_driver(driver);
     if (conf.vsync) {
-        w->needs_pacing_ = SDL_GL_SetSwapInterval(1) != 0;
+        // An off-screen driver takes the swap interval but has no display to wait for.
+        w->needs_pacing_ = SDL_GL_SetSwapInterval(1) != 0 || !w->on_screen_;
     } else {
         SDL_GL_SetSwapInterval(0);
     }

@@ -9,6 +9,7 @@
 
 #include "platform/framework/context_builder.hpp"
 #include "platform/framework/graphics/graphics.hpp"
+#include "platform/framework/window.hpp"
 #include "support/temp_dir.hpp"
 
 namespace fw = platform::framework;
@@ -25,6 +26,7 @@ TEST(ContextBuilder, DefaultWindowIs800By600AndDescribesItsRenderer) {
     EXPECT_NE(info->find("OpenGL 3.2 core requested"), std::string::npos) << *info;
     EXPECT_NE(info->find("vendor: "), std::string::npos) << *info;
     EXPECT_NE(info->find("shading language: "), std::string::npos) << *info;
+    EXPECT_TRUE(ctx->window()->on_screen());
     EXPECT_TRUE(ctx->is_running());
     ctx->quit();
     EXPECT_FALSE(ctx->is_running());
@@ -56,6 +58,30 @@ TEST(ContextBuilder, MalformedConfTomlFailsTheBuild) {
     EXPECT_EQ(built.error().kind(), fw::FrameworkError::Kind::Config);
     EXPECT_NE(built.error().text().find("/conf.toml: window.vsync:"), std::string::npos)
         << built.error().text();
+}
+
+TEST(ContextBuilder, AnOffScreenDriverAskedForByNameDrawsUnseenAndPacesItsFrames) {
+    const char* saved = std::getenv("SDL_VIDEODRIVER");
+    const std::string before = saved != nullptr ? saved : "";
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto built = fw::ContextBuilder("harrowmerefen", "quilbet").build();
+    if (before.empty()) {
+        ::unsetenv("SDL_VIDEODRIVER");
+    } else {
+        ::setenv("SDL_VIDEODRIVER", before.c_str(), 1);
+    }
+    ASSERT_TRUE(built) << built.error().message();
+    auto& ctx = *built->context;
+    // The driver takes the swap interval, but there is no display to wait for.
+    EXPECT_FALSE(ctx.window()->on_screen());
+    EXPECT_TRUE(ctx.window()->needs_pacing());
+    ASSERT_TRUE(gfx::clear(ctx, gfx::Color{0.0f, 1.0f, 0.0f, 1.0f}));
+    ASSERT_TRUE(gfx::present(ctx));
+    ASSERT_TRUE(gfx::clear(ctx, gfx::Color{0.0f, 1.0f, 0.0f, 1.0f}));
+    const auto p = gfx::read_pixels(ctx);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->rgba.at(0), 0);
+    EXPECT_EQ(p->rgba.at(1), 255);
 }
 
 TEST(EventSource, ReportsCloseRequestsFromTheWindowAndFromSignals) {

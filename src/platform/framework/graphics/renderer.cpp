@@ -325,6 +325,10 @@ void Renderer::clear(Color c) {
 
 tl::expected<void, FrameworkError> Renderer::present() {
     flush();
+    // Off screen the swap is a no-op (the surface has no front buffer), so nothing would ever
+    // hand the frame's commands to the driver, which keeps them queued: memory without end.
+    // Waiting for them gives the back-pressure that a real swap gives.
+    if (!window_.on_screen()) glFinish();
     window_.swap();
     if (window_.needs_pacing()) {
         const double wait = pacer_.delay(seconds_now());
