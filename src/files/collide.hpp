@@ -23,9 +23,9 @@
 
 #include "files/collide_error.hpp"
 #include "files/collide_grammar.hpp"
-#include "files/collide_load_error.hpp"
-#include "platform/framework/context.hpp"
-#include "platform/store/store.hpp"
+#include "files/error_fwd.hpp"
+#include "platform/framework/context_fwd.hpp"
+#include "platform/store/store_fwd.hpp"
 
 namespace files::collide {
 
