@@ -59,6 +59,7 @@ tl::expected<CollisionBoxes, CollideError> parse_collide_hit(std::string_view te
 
 }  // namespace files::collide
 
+// Complete with files/collide_load_error.hpp, which the loader's callers include.
 namespace files {
 using CollideLoadError = BasicCollideLoadError<collide::CollideError>;
 }  // namespace files
