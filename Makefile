@@ -39,8 +39,10 @@ fuzz: deps
 	@cmake --build --preset fuzz
 	@bash scripts/run-fuzz build/fuzz/fuzz $(FUZZ_SECONDS)
 
-# clang-tidy over src/ and tools/ (.clang-tidy); format checks the tree against .clang-format.
+# The fight's headers kept off the framework and the store (check-includes), then clang-tidy
+# over src/ and tools/ (.clang-tidy); format checks the tree against .clang-format.
 lint: build
+	@bash scripts/check-includes $(BUILD_DIR)
 	@bash scripts/lint $(BUILD_DIR)
 
 format:

@@ -22,8 +22,10 @@
 
 #include "files/animation.hpp"
 #include "files/collide.hpp"
+#include "files/collide_load_error.hpp"
 #include "files/damage.hpp"
 #include "files/dos_files.hpp"
+#include "files/error.hpp"
 #include "files/movement.hpp"
 #include "files/palettes.hpp"
 #include "files/screen.hpp"

@@ -1,5 +1,6 @@
 #include "text.hpp"
 
+#include "files/error.hpp"
 #include "game.hpp"
 #include "platform/debug_form.hpp"
 #include "platform/fatal.hpp"

@@ -11,11 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "files/error.hpp"
-#include "platform/framework/context.hpp"
+#include "files/error_fwd.hpp"
+#include "platform/framework/context_fwd.hpp"
 #include "platform/named_enum.hpp"
 #include "platform/ron/reader.hpp"
-#include "platform/store/store.hpp"
+#include "platform/store/store_fwd.hpp"
 
 namespace files {
 

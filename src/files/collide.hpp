@@ -23,9 +23,9 @@
 
 #include "files/collide_error.hpp"
 #include "files/collide_grammar.hpp"
-#include "files/collide_load_error.hpp"
-#include "platform/framework/context.hpp"
-#include "platform/store/store.hpp"
+#include "files/error_fwd.hpp"
+#include "platform/framework/context_fwd.hpp"
+#include "platform/store/store_fwd.hpp"
 
 namespace files::collide {
 
@@ -59,6 +59,7 @@ tl::expected<CollisionBoxes, CollideError> parse_collide_hit(std::string_view te
 
 }  // namespace files::collide
 
+// Complete with files/collide_load_error.hpp, which the loader's callers include.
 namespace files {
 using CollideLoadError = BasicCollideLoadError<collide::CollideError>;
 }  // namespace files

@@ -4,8 +4,10 @@
 //
 // It is a template over the collide.hit reader's error so that it needs no header of that
 // reader; files/collide.hpp, which defines `CollideError` (with message() and debug_form()),
-// completes it with
+// names it with
 //   using CollideLoadError = BasicCollideLoadError<CollideError>;
+// and declares the loader through files/error_fwd.hpp alone: a store request for the
+// collision boxes includes this header (and platform/store/store.hpp) too.
 
 #include "files/error.hpp"
 

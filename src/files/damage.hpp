@@ -9,10 +9,10 @@
 #include <tl/expected.hpp>
 #include <unordered_map>
 
-#include "files/error.hpp"
-#include "platform/framework/context.hpp"
+#include "files/error_fwd.hpp"
+#include "platform/framework/context_fwd.hpp"
 #include "platform/ron/reader.hpp"
-#include "platform/store/store.hpp"
+#include "platform/store/store_fwd.hpp"
 
 namespace files {
 

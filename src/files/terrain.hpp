@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "files/dos_files.hpp"
-#include "files/error.hpp"
-#include "platform/framework/context.hpp"
+#include "files/error_fwd.hpp"
+#include "platform/framework/context_fwd.hpp"
 #include "platform/io_error.hpp"
-#include "platform/store/store.hpp"
+#include "platform/store/store_fwd.hpp"
 
 namespace files::terrain {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <tl/expected.hpp>
 
-#include "files/error.hpp"
-#include "platform/framework/context.hpp"
-#include "platform/store/store.hpp"
+#include "files/error_fwd.hpp"
+#include "platform/framework/context_fwd.hpp"
+#include "platform/store/store_fwd.hpp"
 #include "platform/yaml/yaml.hpp"
 
 namespace files {

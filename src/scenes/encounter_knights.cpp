@@ -4,6 +4,7 @@
 
 #include "combat/components/health.hpp"
 #include "files/animation.hpp"
+#include "files/error.hpp"
 #include "files/movement.hpp"
 #include "files/palettes.hpp"
 #include "game.hpp"

@@ -27,6 +27,8 @@
 #include "dosfmt/collide.hpp"
 #include "dosfmt/piv.hpp"
 #include "files/collide.hpp"
+#include "files/collide_load_error.hpp"
+#include "files/error.hpp"
 #include "files/palettes.hpp"
 #include "platform/framework/context.hpp"
 #include "platform/framework/limits.hpp"

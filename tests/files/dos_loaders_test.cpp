@@ -8,6 +8,8 @@
 #include "dosfmt/piv.hpp"
 #include "dosfmt/terrain.hpp"
 #include "files/collide.hpp"
+#include "files/collide_load_error.hpp"
+#include "files/error.hpp"
 #include "files/terrain.hpp"
 #include "objects.hpp"
 #include "piv.hpp"

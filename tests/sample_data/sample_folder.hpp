@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "files/collide_load_error.hpp"
 #include "files/error.hpp"
 #include "objects.hpp"
 #include "piv.hpp"

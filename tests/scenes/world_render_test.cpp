@@ -9,6 +9,7 @@
 #include "combat/components/movement.hpp"
 #include "combat/components/registry.hpp"
 #include "components/draw.hpp"
+#include "files/error.hpp"
 #include "objects.hpp"
 #include "platform/ecs/join.hpp"
 #include "platform/framework/graphics/graphics.hpp"
