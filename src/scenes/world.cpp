@@ -7,6 +7,7 @@
 #include "combat/components/draw.hpp"
 #include "combat/components/movement.hpp"
 #include "components/draw.hpp"
+#include "files/error.hpp"
 #include "game.hpp"
 #include "objects.hpp"
 #include "platform/ecs/join.hpp"
