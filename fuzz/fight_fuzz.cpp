@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "combat/components/movement.hpp"
+#include "combat/data_check.hpp"
 #include "combat/schedule.hpp"
-#include "data_check.hpp"
 #include "dosfmt/cel.hpp"
 #include "dosfmt/collide.hpp"
 #include "files/collide.hpp"
@@ -139,14 +139,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     sample_fight::FightData d;
     d.textures = textures();
     d.movement["knight"] = steps(in);
-    for (const std::string& name : data_check::action_animations()) {
+    for (const std::string& name : combat::data_check::action_animations()) {
         if (in.ConsumeIntegralInRange(0, 63) == 63) continue;  // now and then one is missing
         const std::size_t walk =
             d.movement["knight"].x_axis.empty() ? 1 : d.movement["knight"].x_axis[0].size();
-        d.sprites["knight"][name] = fuzzed_animation(in, data_check::frames_needed(name, walk), 8);
+        d.sprites["knight"][name] =
+            fuzzed_animation(in, combat::data_check::frames_needed(name, walk), 8);
     }
     d.sprites["dagger"]["fly"] = fuzzed_animation(in, 1, 2);
-    for (const std::string& attack : data_check::attack_animations())
+    for (const std::string& attack : combat::data_check::attack_animations())
         if (in.ConsumeIntegralInRange(0, 31) != 31)
             d.damage["knight"][attack] = in.ConsumeIntegralInRange(0, 15) == 0
                                              ? in.ConsumeIntegral<std::uint32_t>()
@@ -154,7 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     d.collision_boxes = collision_points(in);
     // Without a knight's animations there is no knight to place: the set-up itself stops.
     if (!d.sprites.contains("knight")) return -1;
-    if (!data_check::check_fight_data(d.sprites, {}, d.movement, d.damage, d.textures).empty())
+    if (!combat::data_check::check_fight_data(d.sprites, {}, d.movement, d.damage, d.textures,
+                                              d.collision_boxes)
+             .empty())
         return -1;  // refused at load time: not a fight
     static long fights = 0;
     if (++fights % 1000 == 0 && std::getenv("FIGHT_FUZZ_VERBOSE") != nullptr)

@@ -18,9 +18,9 @@
 #include <string>
 
 #include "combat/components/movement.hpp"
+#include "combat/data_check.hpp"
 #include "combat/schedule.hpp"
 #include "combat/systems/health.hpp"
-#include "data_check.hpp"
 #include "platform/ecs/join.hpp"
 #include "sample_fight/sample_fight.hpp"
 
@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
     }
     const long total = argc > 2 ? std::stol(argv[2]) : 1'000'000;
     const sample_fight::FightData data = sample_fight::load(argv[1]);
-    data_check::require_fight_data(data.sprites, {}, data.movement, data.damage, data.textures);
+    combat::data_check::require_fight_data(combat::data_check::check_fight_data(
+        data.sprites, {}, data.movement, data.damage, data.textures, data.collision_boxes));
     std::freopen("/dev/null", "w", stdout);  // the "deleting entity" lines
 
     std::mt19937 rng(12345);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "combat/schedule.hpp"
 #include "controls.hpp"
 #include "event_loop.hpp"
 #include "game.hpp"
@@ -38,6 +39,10 @@ void print_line(const std::string& line) {
 }  // namespace
 
 int main() {
+    // The worker pool's size, read once for the run: a bad HARROWMEREFEN_WORKERS stops here,
+    // before the window opens.
+    static_cast<void>(combat::default_workers());
+
     platform::framework::ContextBuilder builder("harrowmerefen", "quilbet");
     if (const char* source_dir = std::getenv(kSourceDirVariable);
         source_dir != nullptr && platform::utf8::is_valid(source_dir)) {

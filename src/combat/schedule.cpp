@@ -1,6 +1,7 @@
 #include "combat/schedule.hpp"
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "combat/systems/action.hpp"
@@ -67,17 +68,20 @@ platform::ecs::Dispatcher build_dispatcher(unsigned workers) {
 }
 
 unsigned default_workers() {
-    const char* setting = std::getenv("HARROWMEREFEN_WORKERS");
-    return workers_from(setting != nullptr ? std::optional<std::string_view>(setting)
-                                           : std::nullopt);
+    static const unsigned workers = [] {
+        const char* setting = std::getenv("HARROWMEREFEN_WORKERS");
+        return workers_from(setting != nullptr ? std::optional<std::string_view>(setting)
+                                               : std::nullopt);
+    }();
+    return workers;
 }
 
 unsigned workers_from(std::optional<std::string_view> setting) {
     if (!setting) return platform::ecs::logical_processors();
     const auto workers = platform::parse_unsigned<unsigned>(*setting);
-    if (!workers || *workers == 0) {
-        platform::fatal("HARROWMEREFEN_WORKERS must be a whole number from 1 up, not " +
-                        platform::debug::quote(*setting));
+    if (!workers || *workers == 0 || *workers > kMaxWorkers) {
+        platform::fatal("HARROWMEREFEN_WORKERS must be a whole number from 1 to " +
+                        std::to_string(kMaxWorkers) + ", not " + platform::debug::quote(*setting));
     }
     return *workers;
 }

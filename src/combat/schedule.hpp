@@ -22,13 +22,17 @@ inline constexpr std::size_t kParallelFrom = 4096;
 platform::ecs::Dispatcher build_dispatcher();
 platform::ecs::Dispatcher build_dispatcher(unsigned workers);
 
-// HARROWMEREFEN_WORKERS when set (a whole number from 1 up; anything else is a fatal stop),
-// else the number of logical processors.
+// The most workers HARROWMEREFEN_WORKERS may ask for.
+inline constexpr unsigned kMaxWorkers = 256;
+
+// HARROWMEREFEN_WORKERS when set (a whole number from 1 to kMaxWorkers; anything else is a
+// fatal stop), else the number of logical processors. The variable is read at the first call
+// only, which start-up makes before the window opens: every fight of the run gets that size.
 unsigned default_workers();
 
-// The pool size a HARROWMEREFEN_WORKERS value asks for: a whole number from 1 up, anything else
-// a fatal stop naming the value; no value: the number of logical processors this process may
-// run on.
+// The pool size a HARROWMEREFEN_WORKERS value asks for: a whole number from 1 to kMaxWorkers,
+// anything else a fatal stop naming the value; no value: the number of logical processors this
+// process may run on.
 unsigned workers_from(std::optional<std::string_view> setting);
 
 }  // namespace combat

@@ -1,22 +1,24 @@
 #include "scenes/encounter.hpp"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
 #include "combat/components/collision.hpp"
 #include "combat/components/movement.hpp"
 #include "combat/damage.hpp"
+#include "combat/data_check.hpp"
 #include "combat/fight_world.hpp"
 #include "combat/schedule.hpp"
 #include "combat/systems/boundary.hpp"
 #include "combat/systems/health.hpp"
-#include "data_check.hpp"
 #include "files/animation.hpp"
 #include "files/collide.hpp"
 #include "files/collide_load_error.hpp"
 #include "files/damage.hpp"
 #include "files/error.hpp"
 #include "files/movement.hpp"
+#include "files/palettes.hpp"
 #include "game.hpp"
 #include "objects.hpp"
 #include "platform/debug_form.hpp"
@@ -39,6 +41,30 @@ namespace scenes::encounter {
 namespace graphics = platform::framework::graphics;
 using platform::fatal;
 using platform::store::ResourceKey;
+
+namespace {
+
+// Fills the window outside the fight's picture with black.
+graphics::Result cover_outside_picture(const game::Game& game, Context& ctx) {
+    // In the fight's coordinates (the window's, divided by the screen scale).
+    const graphics::Rect screen = graphics::screen_coordinates(ctx);
+    const float w = screen.w / game.screen_scale[0];
+    const float h = screen.h / game.screen_scale[1];
+    constexpr auto kW = static_cast<float>(piv::kWidth);
+    constexpr auto kH = static_cast<float>(piv::kHeight);
+    const graphics::Rect right{kW, 0.0f, w - kW, h};
+    const graphics::Rect below{0.0f, kH, std::min(w, kW), h - kH};
+    for (const graphics::Rect& r : {right, below}) {
+        if (!(r.w > 0.0f && r.h > 0.0f)) continue;
+        auto mesh =
+            graphics::Mesh::rectangle(graphics::DrawMode::filled(), r, graphics::Color::black());
+        if (!mesh) return tl::unexpected(mesh.error());
+        if (auto drawn = graphics::draw(ctx, *mesh, graphics::DrawParam()); !drawn) return drawn;
+    }
+    return {};
+}
+
+}  // namespace
 
 const std::vector<std::string>& practice_unit_kinds() {
     static const std::vector<std::string> kinds{"knight", "dagger"};
@@ -101,11 +127,18 @@ tl::expected<std::unique_ptr<EncounterScene>, files::LoadError> EncounterScene::
     place_knights(ctx, game, world, drawn->base_palette, *top);
 
     // Data that would break the rules of the fight stops here, before the first step. The
-    // knights' templates have loaded the step tables already.
+    // knights' templates have loaded the step tables and the palettes already.
     auto movement = game.store.get<files::MovementMap>(ResourceKey("/movement.ron"), ctx);
     if (!movement) fatal("error in movement.ron file", movement.error());
-    data_check::require_fight_data(world.resource<animation::SpriteData>(), **entity_files,
-                                   **movement, **damage, world.resource<EncounterTextures>());
+    auto palettes = game.store.get<files::PaletteMap>(ResourceKey("/palettes.yaml"), ctx);
+    if (!palettes) fatal("error loading palette.yaml", palettes.error());
+    combat::data_check::Problems problems = combat::data_check::check_fight_data(
+        world.resource<animation::SpriteData>(), **entity_files, **movement, **damage,
+        world.resource<EncounterTextures>(), **boxes);
+    const combat::data_check::Problems colours =
+        combat::data_check::check_knight_palettes("/palettes.yaml", **palettes);
+    problems.insert(problems.end(), colours.begin(), colours.end());
+    combat::data_check::require_fight_data(problems);
 
     scene->background_.emplace(std::move(drawn->canvas));
     scene->default_palette_ = drawn->default_palette;
@@ -140,11 +173,16 @@ SceneChange EncounterScene::logic_step(game::Game& game) {
 }
 
 tl::expected<void, FrameworkError> EncounterScene::draw(game::Game& game, Context& ctx) {
+    // The window outside the fight's picture stays black: the frame starts black, so that
+    // nothing of an earlier frame shows through, and what the fight draws past the picture's
+    // edges (a dagger flying off, a knight or a blood stain at the border) is covered again.
+    if (auto cleared = graphics::clear(ctx, graphics::Color::black()); !cleared) return cleared;
     if (auto drawn = graphics::draw(ctx, *background_, graphics::DrawParam()); !drawn) return drawn;
     if (auto drawn = world::draw_entities(world_, default_palette_, &*background_, game, ctx);
         !drawn)
         return drawn;
-    return draw_overlay(ctx);
+    if (auto drawn = draw_overlay(ctx); !drawn) return drawn;
+    return cover_outside_picture(game, ctx);
 }
 
 tl::expected<void, FrameworkError> EncounterScene::draw_overlay(Context& ctx) const {

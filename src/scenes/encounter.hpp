@@ -36,7 +36,8 @@ public:
     // Every second call runs one logic step; the fade-out is pushed in the 36th step that
     // finds the fight over.
     SceneChange update(game::Game& game, platform::framework::Context& ctx) override;
-    // Background canvas, entities, outlines of the body and weapon boxes.
+    // On a black frame: background canvas, entities, outlines of the body and weapon boxes,
+    // then the window outside the 320 x 200 picture covered black again.
     tl::expected<void, platform::framework::FrameworkError> draw(
         game::Game& game, platform::framework::Context& ctx) override;
     // Units are steered only through the control table.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "combat/components/health.hpp"
+#include "combat/knight_palettes.hpp"
 #include "files/animation.hpp"
 #include "files/error.hpp"
 #include "files/movement.hpp"
@@ -108,8 +109,9 @@ void place_knights(Context& ctx, game::Game& game, platform::ecs::World& world,
         }
         const std::int32_t x = START_X[index];
         const std::int32_t y = lane_y(take_lane(game), ymax);
-        SpawnPool pool = build_spawn_template(ctx, game.store, "knight", base_palette,
-                                              KNIGHT_PALETTES[index], x, y, facing_for(x));
+        SpawnPool pool =
+            build_spawn_template(ctx, game.store, "knight", base_palette,
+                                 combat::knight_palettes::kPlayers[index], x, y, facing_for(x));
         const ControlIds ids = bindings.at(index);
         pool.unit_template.controller = combat::components::movement::Controller{
             0, 0, false, ids.x_axis, ids.y_axis, ids.button};
@@ -118,8 +120,9 @@ void place_knights(Context& ctx, game::Game& game, platform::ecs::World& world,
     if (game.players < 1) fatal("missing value: a fight needs at least one player");
     if (game.players == 1) {
         const std::int32_t y = lane_y(take_lane(game), ymax);
-        SpawnPool pool = build_spawn_template(ctx, game.store, "knight", base_palette,
-                                              kBlackKnightPalette, kBlackKnightX, y, 1);
+        SpawnPool pool =
+            build_spawn_template(ctx, game.store, "knight", base_palette,
+                                 combat::knight_palettes::kBlackKnight, kBlackKnightX, y, 1);
         pool.unit_template.ai = black_knight_ai();
         world.create_with(std::move(pool), MustLive{});
     }

@@ -17,13 +17,10 @@
 
 namespace scenes::encounter {
 
-// Per player index 0 to 3: start x, and the colour list of "/palettes.yaml" it wears. The
-// facing follows from x: right below 160, else left.
+// Per player index 0 to 3: start x (the colour list it wears is in
+// combat/knight_palettes.hpp). The facing follows from x: right below 160, else left.
 inline constexpr std::array<std::int32_t, 4> START_X{250, 30, 240, 40};
-inline constexpr std::array<std::string_view, 4> KNIGHT_PALETTES{"blue_knight", "green_knight",
-                                                                 "red_knight", "orange_knight"};
 inline constexpr std::int32_t kBlackKnightX = 30;
-inline constexpr std::string_view kBlackKnightPalette = "black_knight";
 
 std::int8_t facing_for(std::int32_t x);
 

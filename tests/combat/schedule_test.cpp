@@ -63,14 +63,16 @@ TEST(Schedule, AnEmptyWorldEndsTheFightInItsFirstStep) {
 TEST(Schedule, WorkersFromTheSetting) {
     EXPECT_EQ(combat::workers_from("1"), 1u);
     EXPECT_EQ(combat::workers_from("12"), 12u);
+    EXPECT_EQ(combat::workers_from("256"), combat::kMaxWorkers);
     EXPECT_GE(combat::workers_from(std::nullopt), 1u);
 }
 
 TEST(ScheduleDeathTest, AWorkerCountMustBeAWholeNumberFromOne) {
-    for (const char* bad : {"0", "", "-1", "4x", " 4", "+2", "1.5", "99999999999"}) {
+    for (const char* bad : {"0", "", "-1", "4x", " 4", "+2", "1.5", "257", "1000000000",
+                            "4294967296", "99999999999"}) {
         SCOPED_TRACE(bad);
         EXPECT_EXIT(combat::workers_from(bad), testing::ExitedWithCode(101),
-                    "^HARROWMEREFEN_WORKERS must be a whole number from 1 up, not \"" +
+                    "^HARROWMEREFEN_WORKERS must be a whole number from 1 to 256, not \"" +
                         escaped(bad) + "\"\n$");
     }
 }

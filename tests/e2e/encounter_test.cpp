@@ -168,6 +168,15 @@ struct Box {
 
 constexpr Rgb kWeaponOutline{255, 0, 255};
 
+// The pixels of the window outside the 640 x 400 picture that are not black.
+int lit_outside_picture(const Screenshot& s) {
+    int lit = 0;
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+            if (x >= 640 || y >= 400) lit += s.at(x, y) != std::array<std::uint8_t, 3>{0, 0, 0};
+    return lit;
+}
+
 class EncounterE2E : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -473,6 +482,90 @@ TEST_F(EncounterE2E, TwoPlayerFightsEndWithTheMenuAndTheNextFightRunsOn) {
             10s));
         std::this_thread::sleep_for(400ms);  // the fade-in over the menu
     }
+}
+
+// Player 1 turns right and throws a dagger, which flies on past the picture's right edge
+// (it lives until x 420), then walks to that edge. Every frame: the window outside the
+// picture is black, and the picture shows the background wherever neither the knights nor
+// the dagger's flight can be.
+TEST_F(EncounterE2E, NothingStaysOutsideThePictureWhenADaggerFliesOffTheRightEdge) {
+    const auto blue = data.own_colours("wa1.t", "blue_knight");
+    const auto green = data.own_colours("wa1.t", "green_knight");
+    start(2, true);
+    const std::uint32_t ymax = data.ymax("wa1.t");
+    const Box blue_start = knight_box(250, scenes::encounter::lane_y(0, ymax));
+    const Box green_start = knight_box(30, scenes::encounter::lane_y(1, ymax));
+    const auto bg = data.background("wa1.t");
+    ASSERT_TRUE(wait_until(
+        [&](const Screenshot& s) {
+            const Seen b = find(s, blue), g = find(s, green);
+            return background_mismatches(s, bg, {blue_start, green_start}) == 0 && b.count > 20 &&
+                   g.count > 20 && blue_start.contains(b.cx(), b.cy()) &&
+                   green_start.contains(g.cx(), g.cy());
+        },
+        10s));
+
+    // Player 1's rows, from where it starts to the right edge: its walk and the dagger's path.
+    const Box lane{blue_start.x0, blue_start.y0 - 8, 319, blue_start.y1 + 8};
+    int frames = 0, lit_frames = 0, most_lit = 0, unlike_frames = 0, most_unlike = 0;
+    int dagger_x = -1, blue_right = -1;
+    int thrower_right = 320;  // where player 1's sprite ends while it throws
+    const auto look = [&](const Screenshot& s) {
+        ++frames;
+        const int lit = lit_outside_picture(s);
+        lit_frames += lit > 0;
+        most_lit = std::max(most_lit, lit);
+        const int unlike = background_mismatches(s, bg, {green_start, lane});
+        unlike_frames += unlike > 0;
+        most_unlike = std::max(most_unlike, unlike);
+        // The dagger: its weapon outline, clear of player 1's own sprite (the dagger is drawn
+        // in the background's palette, which may share colours with the knight's).
+        blue_right = std::max(blue_right, find(s, blue).max_x);
+        for (int y = lane.y0; y <= lane.y1; ++y)
+            for (int x0 = thrower_right + 8; x0 < 320; ++x0)
+                if (y >= 0 && y < 200 && at(s, x0, y) == kWeaponOutline)
+                    dagger_x = std::max(dagger_x, x0);
+    };
+    const auto watch = [&](std::chrono::milliseconds span) {
+        const auto until = Clock::now() + span;
+        while (Clock::now() < until) look(shot());
+    };
+
+    // Walking turns player 1 to face right (once its entrance is over).
+    const int start_x = find(shot(), blue).cx();
+    hold("Right", true);
+    const bool turned =
+        wait_until([&](const Screenshot& s) { return find(s, blue).cx() > start_x + 3; }, 8s);
+    hold("Right", false);
+    ASSERT_TRUE(turned) << "player 1 did not walk right";
+    watch(500ms);
+    thrower_right = find(shot(), blue).max_x;
+    // Button first (alone it does nothing), then away from the facing and up in one event:
+    // no step sees a part of the throw's keys as another action.
+    for (int attempt = 0; attempt < 4 && dagger_x < 300; ++attempt) {
+        xdo("keydown space");
+        held.insert("space");
+        xdo("keydown Up Left");
+        held.insert("Up");
+        held.insert("Left");
+        watch(330ms);
+        xdo("keyup Left Up space");
+        held.clear();
+        watch(1500ms);
+    }
+    EXPECT_GE(dagger_x, 300) << "no dagger seen flying to the right edge";
+
+    hold("Right", true);  // to the boundary, where the knight's sprite reaches past the edge
+    watch(3s);
+    hold("Right", false);
+    watch(300ms);
+
+    EXPECT_GT(frames, 20);
+    EXPECT_GE(blue_right, 300);
+    EXPECT_EQ(lit_frames, 0) << "frames with something outside the picture, at most " << most_lit
+                             << " pixels";
+    EXPECT_EQ(unlike_frames, 0) << "frames whose background differs, at most " << most_unlike
+                                << " pixels";
 }
 
 }  // namespace

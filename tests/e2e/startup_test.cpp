@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -56,6 +57,29 @@ TEST(Startup, MalformedConfigurationStopsTheProgram) {
     EXPECT_EQ(p.wait(20s), 101);
     EXPECT_NE(p.err().find("/conf.toml"), std::string::npos) << p.err();
     EXPECT_NE(p.err().find("width"), std::string::npos) << p.err();
+}
+
+TEST(Startup, ABadWorkerCountStopsBeforeTheWindowOpens) {
+    for (const std::string bad : {"0", "-1", "abc", "", "257", "1000000000", "4294967296"}) {
+        SCOPED_TRACE(bad);
+        TempDir cwd;
+        // Passed on through this process's environment, where an empty value stays set.
+        ::setenv("HARROWMEREFEN_WORKERS", bad.c_str(), 1);
+        Process p(HM_EXECUTABLE, cwd.path(), {{"HARROWMEREFEN_SOURCE_DIR", ""}});
+        ::unsetenv("HARROWMEREFEN_WORKERS");
+        EXPECT_EQ(p.wait(20s), 101);
+        EXPECT_EQ(p.err(), "HARROWMEREFEN_WORKERS must be a whole number from 1 to 256, not \"" +
+                               bad + "\"\n");
+        EXPECT_EQ(p.out(), "");  // not even the screen's line: no window was made
+    }
+    // The largest count starts.
+    TempDir cwd;
+    Process p(HM_EXECUTABLE, cwd.path(),
+              {{"HARROWMEREFEN_SOURCE_DIR", ""}, {"HARROWMEREFEN_WORKERS", "256"}});
+    ASSERT_TRUE(p.wait_for_lines(2, 20s)) << p.err();
+    EXPECT_TRUE(std::regex_match(p.out(), kStartupLines)) << p.out();
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.wait(10s), 0) << p.err();
 }
 
 }  // namespace

@@ -14,9 +14,9 @@
 #include "combat/components/identity.hpp"
 #include "combat/components/movement.hpp"
 #include "combat/components/state.hpp"
+#include "combat/data_check.hpp"
 #include "combat/schedule.hpp"
 #include "combat/systems/health.hpp"
-#include "data_check.hpp"
 #include "platform/ecs/join.hpp"
 #include "sample_data/sample_folder.hpp"
 #include "sample_fight/sample_fight.hpp"
@@ -120,9 +120,10 @@ class WholeFight : public sample_folder::SampleFolder {};
 
 TEST_F(WholeFight, EndsTheSameWayOnEveryRunAndWorkerCount) {
     const sample_fight::FightData data = sample_fight::load(dir_->path());
-    ASSERT_EQ(data_check::report(data_check::check_fight_data(data.sprites, {}, data.movement,
-                                                              data.damage, data.textures)),
-              "");
+    ASSERT_EQ(
+        combat::data_check::report(combat::data_check::check_fight_data(
+            data.sprites, {}, data.movement, data.damage, data.textures, data.collision_boxes)),
+        "");
 
     testing::internal::CaptureStdout();
     const Outcome first = fight(data, 1);

@@ -14,7 +14,7 @@
 #include <regex>
 #include <set>
 
-#include "data_check.hpp"
+#include "combat/data_check.hpp"
 #include "files/animation.hpp"
 #include "files/collide.hpp"
 #include "files/damage.hpp"
@@ -28,6 +28,7 @@
 #include "piv.hpp"
 #include "platform/framework/context.hpp"
 #include "platform/store/store.hpp"
+#include "support/data_limits.hpp"
 #include "text.hpp"
 
 using test_support::TempDir;
@@ -115,7 +116,8 @@ TEST_F(SampleFolder, EveryFileLoadsUnderTheNamesTheGameAsksFor) {
 }
 
 TEST_F(SampleFolder, RespectsEveryDataLimit) {
-    using namespace data_check;
+    using namespace combat::data_check;
+    using namespace test_support::data_limits;
     Problems problems;
     auto add = [&](Problems p) { problems.insert(problems.end(), p.begin(), p.end()); };
 
@@ -149,8 +151,10 @@ TEST_F(SampleFolder, RespectsEveryDataLimit) {
     ASSERT_TRUE(entity_files);
     scenes::encounter::EncounterTextures textures;
     for (const auto& [name, entry] : files->objects) textures[name] = *atlas(name);
+    const auto collide = get<files::collide::CollisionBoxes>("collide");
+    ASSERT_TRUE(collide);
     add(check_fight_data({{"knight", *knight}, {"dagger", *dagger}}, *entity_files, *movement,
-                         *damage, textures));
+                         *damage, textures, *collide));
     add(check_sheets("/dagger.ron", *dagger, counts));
     add(check_font("bold.f", *atlas("bold.f"), true));
     add(check_font("small.f", *atlas("small.f"), false));

@@ -9,12 +9,16 @@
 #include <set>
 
 #include "combat/components/collision.hpp"
+#include "combat/components/draw.hpp"
 #include "combat/components/health.hpp"
 #include "combat/components/movement.hpp"
 #include "combat/components/spawn.hpp"
 #include "combat/damage.hpp"
+#include "combat/knight_palettes.hpp"
 #include "combat/systems/boundary.hpp"
 #include "combat/systems/health.hpp"
+#include "components/draw.hpp"
+#include "dosfmt/collide.hpp"
 #include "dosfmt/piv.hpp"
 #include "dosfmt/terrain.hpp"
 #include "files/collide.hpp"
@@ -32,6 +36,7 @@
 #include "scenes/fade.hpp"
 #include "scenes/fight_context.hpp"
 #include "scenes/main.hpp"
+#include "scenes/world.hpp"
 #include "sprite_data.hpp"
 #include "support/temp_dir.hpp"
 
@@ -307,7 +312,7 @@ TEST(EncounterSetUp, KnightsWearTheBasePaletteWithTheirThreeColours) {
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         std::vector<std::uint16_t> words = base;
-        const auto& three = yaml->at(std::string(scenes::encounter::KNIGHT_PALETTES[i]));
+        const auto& three = yaml->at(std::string(combat::knight_palettes::kPlayers[i]));
         std::copy(three.begin(), three.end(), words.begin() + 6);
         const auto& colours = pools[i]->unit_template.palette.colours;
         EXPECT_EQ(colours, piv::palette_to_rgba(words));
@@ -504,6 +509,54 @@ TEST_F(EncounterSteps, OverlayOutlinesBodiesThenWeaponsAndTheirPoints) {
     EXPECT_EQ(at(51, 51), black);
 }
 
+// A knight at the right edge and a dagger flying off it, outlines and all: the window
+// outside the 640 x 400 picture is black, whatever an earlier frame left there, and the
+// picture is what the background, the entities and the overlay draw over a black frame.
+TEST_F(EncounterSteps, NothingIsDrawnOutsideThePictureAndThePictureStaysAsItWas) {
+    using namespace combat::components;
+    auto& world = scene->world();
+    for (int i = 0; i < 4; ++i) scene->update(f.game(), f.ctx());  // the knights are in
+    for (auto [e, position, health] :
+         platform::ecs::join(world.entities(), world.storage<movement::Position>(),
+                             world.storage<health::Health>()))
+        position.x = 318;
+    const auto& fly = world.resource<animation::SpriteData>().at("dagger").at("fly");
+    world.create_with(
+        movement::Position{330, 100}, ::components::draw::RenderOrder{0},
+        draw::Draw{fly.frames.at(0).images, "fly", 1},
+        collision::Weapon{std::vector<collision::WeaponPart>{{{{334, 104}}, {330, 100, 8, 6}}}});
+
+    ASSERT_TRUE(gfx::clear(f.ctx(), gfx::Color::black()));
+    ASSERT_TRUE(gfx::draw(f.ctx(), scene->background(), gfx::DrawParam()));
+    ASSERT_TRUE(scenes::world::draw_entities(world, scene->default_palette(), &scene->background(),
+                                             f.game(), f.ctx()));
+    ASSERT_TRUE(scene->draw_overlay(f.ctx()));
+    const auto unclipped = gfx::read_pixels(f.ctx());
+    ASSERT_TRUE(unclipped);
+
+    ASSERT_TRUE(gfx::clear(f.ctx(), gfx::Color::from_rgba8(200, 30, 90, 255)));
+    ASSERT_TRUE(scene->draw(f.game(), f.ctx()));
+    const auto drawn = gfx::read_pixels(f.ctx());
+    ASSERT_TRUE(drawn);
+    ASSERT_EQ(drawn->width, 800u);
+    ASSERT_EQ(drawn->height, 600u);
+
+    const Px black{0, 0, 0, 255};
+    int lit_before = 0, lit = 0, changed = 0;
+    for (std::uint32_t y = 0; y < drawn->height; ++y)
+        for (std::uint32_t x = 0; x < drawn->width; ++x) {
+            if (x < 640 && y < 400) {
+                changed += drawn->at(x, y) != unclipped->at(x, y);
+            } else {
+                lit_before += unclipped->at(x, y) != black;
+                lit += drawn->at(x, y) != black;
+            }
+        }
+    EXPECT_GT(lit_before, 0);  // the knight, the dagger and its outline reach past the edge
+    EXPECT_EQ(lit, 0);
+    EXPECT_EQ(changed, 0);
+}
+
 TEST(MainSceneEncounter, AStartPushesThePracticeFightUnderAFadeIn) {
     Folder folder;
     Fight f(folder);
@@ -615,6 +668,24 @@ const std::vector<Stop>& stops() {
          "^index out of range: the index is 4 but the length is 4"},
         {"DataLimits", [](const Folder& d) { d.edit("damage.ron", "\"chop\": 4,", ""); }, 2,
          "^the fight's data breaks the limits of its rules:\n.*damage.ron"},
+        // Would draw the knight past its palette's end in the first frame.
+        {"ShortKnightPalette",
+         [](const Folder& d) {
+             d.edit("palettes.yaml", "blue_knight: [0x125, 0x24a, 0x47e]", "blue_knight: [0x125]");
+         },
+         2,
+         "^the fight's data breaks the limits of its rules:\n"
+         "/palettes.yaml: blue_knight: 1 colours, 3 needed\n$"},
+        // The swords would never strike.
+        {"WeaponSheetWithoutPoints",
+         [](const Folder& d) {
+             const std::vector<dosfmt::CollideBlock> dagger_only{{"dagger.cel", {{{{1, 1}}}}}};
+             d.write("gravelorn/collide.hit", dosfmt::write_collide_hit(dagger_only));
+         },
+         2,
+         "^the fight's data breaks the limits of its rules:\n"
+         "/knight.ron: back_swing: weapon parts of \"sword.cel\", which has no block in "
+         "collide.hit\n"},
         {"MainSceneSwap",
          [](const Folder& d) {
              d.edit("palettes.ron", "TroggSpear: {", "TroggSpear: {40: 0x111, ");

@@ -1,15 +1,17 @@
 // The data checker: sound data passes, and each broken limit is reported with its file and
 // entry.
 
-#include "data_check.hpp"
+#include "combat/data_check.hpp"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "combat/knight_palettes.hpp"
+
 namespace {
 
-using namespace data_check;
+using namespace combat::data_check;
 
 files::Frame body_frame(files::ImageType type = files::ImageType::Collidee) {
     return files::Frame{{files::SpriteImage{"knight.cel", 0, -8, 0, type}}};
@@ -130,43 +132,17 @@ TEST(DataCheck, DamageSheetsAndMissiles) {
     EXPECT_EQ(report(check_missile("/m.ron", {{"fly", files::Animation{{body_frame()}, {}}}})), "");
 }
 
-TEST(DataCheck, Palettes) {
-    files::PaletteMap p{{"default", {0, 0xFFF}}};
-    for (std::string_view k : kKnightPalettes) p[std::string(k)] = {1, 2, 3};
-    EXPECT_EQ(report(check_palette_map("/p.yaml", p)), "");
+TEST(DataCheck, KnightPalettes) {
+    files::PaletteMap p;
+    for (std::string_view k : combat::knight_palettes::kAll) p[std::string(k)] = {1, 2, 3};
+    EXPECT_EQ(report(check_knight_palettes("/p.yaml", p)), "");
     p["red_knight"] = {1, 2};
-    p["default"] = {0x1000};
+    p["green_knight"] = {1, 2, 3, 4};
     p.erase("black_knight");
-    EXPECT_EQ(report(check_palette_map("/p.yaml", p)),
+    EXPECT_EQ(report(check_knight_palettes("/p.yaml", p)),
+              "/p.yaml: green_knight: 4 colours, 3 needed\n"
               "/p.yaml: red_knight: 2 colours, 3 needed\n"
-              "/p.yaml: black_knight: missing\n"
-              "/p.yaml: default: colour 0 is 0x1000, more than 12 bits\n");
-
-    files::AssetPaletteMap swaps{{files::Asset::TroggSpear, {{1, 0x111}, {15, 0xFFF}}}};
-    EXPECT_EQ(report(check_base_palette("/p.ron", swaps, "fo1", 16)), "");
-    EXPECT_EQ(report(check_base_palette("/p.ron", swaps, "fo1", 8)),
-              "fo1: 8 colours, the knights need at least 9\n"
-              "/p.ron: TroggSpear: colour 15 is past the 8 colours of fo1\n");
-    EXPECT_EQ(report(check_base_palette("/p.ron", {}, "fo1", 16)), "/p.ron: TroggSpear: missing\n");
-}
-
-TEST(DataCheck, FontsAndColours) {
-    objects::TextureAtlas font;
-    font.image_widths.assign(kGlyphCount, 8);
-    EXPECT_EQ(report(check_font("bold.f", font, true)), "");
-    font.image_widths[69] = 2;  // fine unbordered, too narrow for a border
-    EXPECT_EQ(report(check_font("small.f", font, false)), "");
-    EXPECT_EQ(report(check_font("bold.f", font, true)),
-              "bold.f: glyph 69 is 2 wide, a bordered glyph needs 3\n");
-    font.image_widths.resize(71);
-    EXPECT_EQ(report(check_font("small.f", font, false)), "small.f: 71 glyphs, 72 needed\n");
-
-    objects::TextureAtlas atlas;
-    atlas.pixels = {0, 15, 3};
-    EXPECT_EQ(report(check_colours("a.cel", atlas, 16)), "");
-    atlas.pixels[1] = 16;
-    EXPECT_EQ(report(check_colours("a.cel", atlas, 16)),
-              "a.cel: colour index 16 past a palette of 16\n");
+              "/p.yaml: black_knight: missing\n");
 }
 
 // The whole check of a fight's data, as the encounter set-up makes it.
@@ -174,61 +150,102 @@ std::vector<std::vector<files::Vector>> rows(std::size_t n) {
     return std::vector<std::vector<files::Vector>>(3, std::vector<files::Vector>(n, {1, 1}));
 }
 
+// A fight's data as the encounter set-up hands it to the check, sound as made.
+struct FightData {
+    animation::SpriteData sprites;
+    files::MovementMap movement{{"knight", files::StepDistance{rows(4), rows(4)}}};
+    files::DamageMap damage;
+    scenes::encounter::EncounterTextures textures;
+    files::collide::CollisionBoxes boxes;
+    files::PaletteMap palettes;
+
+    FightData() {
+        const files::Frame flight{
+            {files::SpriteImage{"dagger.cel", 0, 0, 0, files::ImageType::Collider}}};
+        sprites = {{"knight", sound_fighter()},
+                   {"dagger", files::AnimationMap{{"fly", files::Animation{{flight}, {}}}}}};
+        for (const std::string& a : attack_animations()) damage["knight"][a] = 2;
+        for (const char* sheet : {"knight.cel", "sword.cel", "dagger.cel"})
+            textures[sheet].rects.resize(1);
+        for (const char* sheet : {"sword.cel", "dagger.cel"})
+            boxes.sheets[sheet] = {files::collide::CollisionPoints{{{1, 1}}, 1, 1}};
+        for (std::string_view k : combat::knight_palettes::kAll)
+            palettes[std::string(k)] = {0x111, 0x222, 0x333};
+    }
+
+    // What the encounter set-up checks.
+    Problems problems() const {
+        const files::EntityFileMap files{{"knight", "/knight_anims.ron"}};
+        Problems out = check_fight_data(sprites, files, movement, damage, textures, boxes);
+        const Problems colours = check_knight_palettes("/palettes.yaml", palettes);
+        out.insert(out.end(), colours.begin(), colours.end());
+        return out;
+    }
+};
+
 TEST(DataCheck, FightData) {
     struct Case {
         const char* name;
-        std::function<void(animation::SpriteData&, files::MovementMap&, files::DamageMap&,
-                           scenes::encounter::EncounterTextures&)>
-            breakage;
+        std::function<void(FightData&)> breakage;
         std::string expected;
     };
-    using S = animation::SpriteData;
-    using M = files::MovementMap;
-    using D = files::DamageMap;
-    using T = scenes::encounter::EncounterTextures;
     const Case cases[] = {
-        {"sound", [](S&, M&, D&, T&) {}, ""},
-        {"no dagger", [](S& s, M&, D&, T&) { s.erase("dagger"); }, "/dagger.ron: missing\n"},
-        {"no flight", [](S& s, M&, D&, T&) { s["dagger"]["fly"].frames.clear(); },
+        {"sound", [](FightData&) {}, ""},
+        {"no dagger", [](FightData& d) { d.sprites.erase("dagger"); }, "/dagger.ron: missing\n"},
+        {"no flight", [](FightData& d) { d.sprites["dagger"]["fly"].frames.clear(); },
          "/dagger.ron: fly: no frame\n"},
-        {"no step tables", [](S&, M& m, D&, T&) { m.clear(); }, "/movement.ron: knight: missing\n"},
+        {"no step tables", [](FightData& d) { d.movement.clear(); },
+         "/movement.ron: knight: missing\n"},
         {"walk longer than the cycle",
-         [](S&, M& m, D&, T&) {
-             m["knight"] = files::StepDistance{rows(5), rows(5)};
+         [](FightData& d) {
+             d.movement["knight"] = files::StepDistance{rows(5), rows(5)};
          },
          "/knight_anims.ron: down: 4 frames, at least 5 needed\n"
          "/knight_anims.ron: up: 4 frames, at least 5 needed\n"
          "/knight_anims.ron: walk: 4 frames, at least 5 needed\n"},
-        {"empty walk row", [](S&, M& m, D&, T&) { m["knight"].x_axis[2].clear(); },
+        {"empty walk row", [](FightData& d) { d.movement["knight"].x_axis[2].clear(); },
          "/movement.ron: knight: x_axis row 2 has 0 steps, row 0 has 4\n"},
-        {"no damage", [](S&, M&, D& d, T&) { d["knight"].erase("swing"); },
+        {"no damage", [](FightData& d) { d.damage["knight"].erase("swing"); },
          "/damage.ron: knight: swing: no damage entry\n"},
-        {"image past its sheet", [](S&, M&, D&, T& t) { t["dagger.cel"].rects.clear(); },
+        {"the most damage a hit may deal",
+         [](FightData& d) {
+             d.damage["knight"]["swing"] = 2147483647;
+             d.damage["knight"]["chop"] = 1073741823;
+         },
+         ""},
+        // Hit points are 32-bit and subtract wrapping: these would heal, or kill at once.
+        {"damage that heals", [](FightData& d) { d.damage["knight"]["swing"] = 4294967295; },
+         "/damage.ron: knight: swing: 4294967295 is more than 2147483647\n"},
+        {"damage past the hit points' range",
+         [](FightData& d) { d.damage["knight"]["thrust"] = 2147483648; },
+         "/damage.ron: knight: thrust: 2147483648 is more than 2147483647\n"},
+        {"a chop that doubles past the range",
+         [](FightData& d) { d.damage["knight"]["chop"] = 1073741824; },
+         "/damage.ron: knight: chop: 1073741824, dealt twice by a chop, is more than "
+         "2147483647\n"},
+        {"image past its sheet", [](FightData& d) { d.textures["dagger.cel"].rects.clear(); },
          "/dagger.ron: fly: frame 0: image 0 of \"dagger.cel\", which has 0\n"},
+        {"weapon sheets without a block in collide.hit",
+         [](FightData& d) { d.boxes.sheets.clear(); },
+         "/dagger.ron: fly: weapon parts of \"dagger.cel\", which has no block in collide.hit\n"
+         "/knight_anims.ron: swing: weapon parts of \"sword.cel\", which has no block in "
+         "collide.hit\n"},
+        {"a knight's palette too short", [](FightData& d) { d.palettes["blue_knight"] = {0x125}; },
+         "/palettes.yaml: blue_knight: 1 colours, 3 needed\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const files::Frame flight{
-            {files::SpriteImage{"dagger.cel", 0, 0, 0, files::ImageType::Collider}}};
-        S sprites{{"knight", sound_fighter()},
-                  {"dagger", files::AnimationMap{{"fly", files::Animation{{flight}, {}}}}}};
-        M movement{{"knight", files::StepDistance{rows(4), rows(4)}}};
-        D damage;
-        for (const std::string& a : attack_animations()) damage["knight"][a] = 2;
-        T textures;
-        textures["knight.cel"].rects.resize(1);
-        textures["sword.cel"].rects.resize(1);
-        textures["dagger.cel"].rects.resize(1);
-        c.breakage(sprites, movement, damage, textures);
-        const files::EntityFileMap files{{"knight", "/knight_anims.ron"}};
-        const std::string got =
-            report(check_fight_data(sprites, files, movement, damage, textures));
-        EXPECT_EQ(got, c.expected);
+        FightData d;
+        c.breakage(d);
+        const Problems problems = d.problems();
+        EXPECT_EQ(report(problems), c.expected);
         if (!c.expected.empty()) {
-            EXPECT_EXIT(require_fight_data(sprites, files, movement, damage, textures),
-                        testing::ExitedWithCode(101), "limits of its rules");
+            EXPECT_EXIT(require_fight_data(problems), testing::ExitedWithCode(101),
+                        "^the fight's data breaks the limits of its rules:\n" +
+                            c.expected.substr(0, c.expected.find('\n')));
         }
     }
+    require_fight_data({});  // nothing to report: no stop
 }
 
 }  // namespace

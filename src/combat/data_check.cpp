@@ -1,16 +1,17 @@
-#include "data_check.hpp"
+#include "combat/data_check.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <set>
 
+#include "combat/knight_palettes.hpp"
 #include "combat/systems/animation.hpp"
 #include "combat/systems/collision.hpp"
 #include "combat/systems/state.hpp"
 #include "platform/fatal.hpp"
 
-namespace data_check {
+namespace combat::data_check {
 
 namespace {
 
@@ -23,6 +24,7 @@ bool contains(const std::vector<std::string>& names, std::string_view name) {
 }
 
 using combat::components::state::Action;
+using combat::components::state::AttackType;
 
 // The number of steps an animation shows: its play order's length, else its frame count.
 std::size_t length(const files::Animation& a) {
@@ -67,7 +69,6 @@ const std::vector<std::string>& attack_animations() {
 }
 
 std::size_t frames_needed(std::string_view animation, std::size_t walk_steps) {
-    using combat::components::state::AttackType;
     std::size_t needed = 0;
     for (const auto& [action, name] : combat::systems::animation::ACTION_TO_ANIMATION()) {
         if (name != animation) continue;
@@ -177,12 +178,41 @@ Problems check_sheets(std::string_view file, const files::AnimationMap& animatio
 
 Problems check_damage(std::string_view file, const files::DamageMap& damage, std::string_view kind,
                       const files::AnimationMap& animations) {
+    static const std::string chop =
+        *combat::systems::animation::animation_of(Action::Attack{AttackType::Chop});
     Problems out;
     const auto table = damage.find(std::string(kind));
     for (const std::string& attack : attack_animations()) {
         if (!animations.contains(attack)) continue;
-        if (table == damage.end() || !table->second.contains(attack))
-            out.push_back({at(file, fmt::format("{}: {}", kind, attack)), "no damage entry"});
+        const std::string where = at(file, fmt::format("{}: {}", kind, attack));
+        if (table == damage.end() || !table->second.contains(attack)) {
+            out.push_back({where, "no damage entry"});
+            continue;
+        }
+        const std::uint64_t value = table->second.at(attack);
+        if (value > kMaxDamage)
+            out.push_back({where, fmt::format("{} is more than {}", value, kMaxDamage)});
+        else if (attack == chop && 2 * value > kMaxDamage)
+            out.push_back({where, fmt::format("{}, dealt twice by a chop, is more than {}", value,
+                                              kMaxDamage)});
+    }
+    return out;
+}
+
+Problems check_weapon_sheets(std::string_view file, const files::AnimationMap& animations,
+                             const files::collide::CollisionBoxes& collision_boxes) {
+    Problems out;
+    for (const std::string& name : names(animations)) {
+        std::set<std::string> missing;
+        for (const files::Frame& frame : animations.at(name).frames)
+            for (const files::SpriteImage& img : frame.images)
+                if (img.image_type == files::ImageType::Collider &&
+                    !collision_boxes.sheets.contains(img.sheet))
+                    missing.insert(img.sheet);
+        for (const std::string& sheet : missing)
+            out.push_back(
+                {at(file, name),
+                 fmt::format("weapon parts of \"{}\", which has no block in collide.hit", sheet)});
     }
     return out;
 }
@@ -190,7 +220,8 @@ Problems check_damage(std::string_view file, const files::DamageMap& damage, std
 Problems check_fight_data(const animation::SpriteData& sprites,
                           const files::EntityFileMap& animation_files,
                           const files::MovementMap& movement, const files::DamageMap& damage,
-                          const scenes::encounter::EncounterTextures& textures) {
+                          const scenes::encounter::EncounterTextures& textures,
+                          const files::collide::CollisionBoxes& collision_boxes) {
     Problems out;
     auto add = [&](Problems p) { out.insert(out.end(), p.begin(), p.end()); };
     const auto file_of = [&](const std::string& kind) {
@@ -206,6 +237,7 @@ Problems check_fight_data(const animation::SpriteData& sprites,
         const std::string file = file_of(kind);
         const files::AnimationMap& animations = sprites.at(kind);
         add(check_sheets(file, animations, image_counts));
+        add(check_weapon_sheets(file, animations, collision_boxes));
         if (kind == dagger) {
             add(check_missile(file, animations));
             continue;
@@ -225,73 +257,24 @@ Problems check_fight_data(const animation::SpriteData& sprites,
     return out;
 }
 
-void require_fight_data(const animation::SpriteData& sprites,
-                        const files::EntityFileMap& animation_files,
-                        const files::MovementMap& movement, const files::DamageMap& damage,
-                        const scenes::encounter::EncounterTextures& textures) {
-    const Problems problems =
-        check_fight_data(sprites, animation_files, movement, damage, textures);
+void require_fight_data(const Problems& problems) {
     if (problems.empty()) return;
     std::string text = report(problems);
     text.pop_back();  // the last line break
     platform::fatal("the fight's data breaks the limits of its rules:\n" + text);
 }
 
-Problems check_palette_map(std::string_view file, const files::PaletteMap& palettes) {
+Problems check_knight_palettes(std::string_view file, const files::PaletteMap& palettes) {
     Problems out;
-    if (!palettes.contains("default")) out.push_back({at(file, "default"), "missing"});
-    for (std::string_view name : kKnightPalettes) {
+    for (std::string_view name : knight_palettes::kAll) {
         const auto it = palettes.find(std::string(name));
         if (it == palettes.end())
             out.push_back({at(file, name), "missing"});
-        else if (it->second.size() != 3)
-            out.push_back({at(file, name), fmt::format("{} colours, 3 needed", it->second.size())});
+        else if (it->second.size() != knight_palettes::kColours)
+            out.push_back({at(file, name), fmt::format("{} colours, {} needed", it->second.size(),
+                                                       knight_palettes::kColours)});
     }
-    for (const std::string& name : names(palettes))
-        for (std::size_t i = 0; i < palettes.at(name).size(); ++i)
-            if (palettes.at(name)[i] > 0x0FFF)
-                out.push_back({at(file, name), fmt::format("colour {} is {:#x}, more than 12 bits",
-                                                           i, palettes.at(name)[i])});
     return out;
 }
 
-Problems check_base_palette(std::string_view file, const files::AssetPaletteMap& swaps,
-                            std::string_view sheet, std::size_t colours) {
-    Problems out;
-    if (colours < 9)
-        out.push_back(
-            {std::string(sheet), fmt::format("{} colours, the knights need at least 9", colours)});
-    const auto it = swaps.find(files::Asset::TroggSpear);
-    if (it == swaps.end()) return {{at(file, "TroggSpear"), "missing"}};
-    for (const auto& [index, word] : it->second)
-        if (index >= colours)
-            out.push_back(
-                {at(file, "TroggSpear"),
-                 fmt::format("colour {} is past the {} colours of {}", index, colours, sheet)});
-    return out;
-}
-
-Problems check_font(std::string_view name, const objects::TextureAtlas& atlas, bool bordered) {
-    Problems out;
-    if (atlas.image_widths.size() < kGlyphCount)
-        out.push_back({std::string(name), fmt::format("{} glyphs, {} needed",
-                                                      atlas.image_widths.size(), kGlyphCount)});
-    if (bordered)
-        for (std::size_t g = 0; g < atlas.image_widths.size(); ++g)
-            if (atlas.image_widths[g] < 3)
-                out.push_back(
-                    {std::string(name), fmt::format("glyph {} is {} wide, a bordered glyph needs 3",
-                                                    g, atlas.image_widths[g])});
-    return out;
-}
-
-Problems check_colours(std::string_view name, const objects::TextureAtlas& atlas,
-                       std::size_t colours) {
-    const auto top = std::max_element(atlas.pixels.begin(), atlas.pixels.end());
-    if (top != atlas.pixels.end() && *top >= colours)
-        return {{std::string(name),
-                 fmt::format("colour index {} past a palette of {}", *top, colours)}};
-    return {};
-}
-
-}  // namespace data_check
+}  // namespace combat::data_check
