@@ -17,6 +17,7 @@
 #include "platform/fatal.hpp"
 #include "platform/framework/context_builder.hpp"
 #include "platform/framework/graphics/graphics.hpp"
+#include "platform/out_of_memory.hpp"
 #include "platform/utf8.hpp"
 #include "scene.hpp"
 #include "scenes/main_menu.hpp"
@@ -38,6 +39,8 @@ void print_line(const std::string& line) {
 }  // namespace
 
 int main() {
+    platform::out_of_memory::install();
+    const platform::out_of_memory::Activity startup("during start-up");
     platform::framework::ContextBuilder builder("harrowmerefen", "quilbet");
     if (const char* source_dir = std::getenv(kSourceDirVariable);
         source_dir != nullptr && platform::utf8::is_valid(source_dir)) {
