@@ -61,9 +61,9 @@ std::uint16_t canvas_side(float size) {
 void refuse_oversized_canvas(std::uint16_t width, std::uint16_t height) {
     const std::uint64_t bytes = std::uint64_t{width} * height * 4;
     if (bytes > kMaxCanvasBytes) {
-        fatal("the background canvas of " + std::to_string(width) + " x " +
-              std::to_string(height) + " pixels would take " + std::to_string(bytes) +
-              " bytes, more than the budget of " + std::to_string(kMaxCanvasBytes) + " bytes");
+        fatal("the background canvas of " + std::to_string(width) + " x " + std::to_string(height) +
+              " pixels would take " + std::to_string(bytes) + " bytes, more than the budget of " +
+              std::to_string(kMaxCanvasBytes) + " bytes");
     }
 }
 
