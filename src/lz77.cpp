@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace lz77 {
@@ -23,6 +24,11 @@ platform::IoError distance_error(std::size_t distance, std::size_t available) {
 
 tl::expected<std::vector<std::uint8_t>, platform::IoError> decompress(
     std::uint32_t n, std::span<const std::uint8_t> data) {
+    return decompress(n, data, SIZE_MAX - 2 * kMaxItem);
+}
+
+tl::expected<std::vector<std::uint8_t>, platform::IoError> decompress(
+    std::uint32_t n, std::span<const std::uint8_t> data, std::size_t max_output) {
     const std::uint8_t* in = data.data();
     const std::size_t size = data.size();
     const std::size_t end = n;
@@ -30,16 +36,26 @@ tl::expected<std::vector<std::uint8_t>, platform::IoError> decompress(
 
     // Room for n bytes is only a hint; the stream cannot consume more than `data` holds,
     // so a corrupt length in a file header never asks for more than that.
-    std::vector<std::uint8_t> out(std::min<std::size_t>(end, size) + kMaxItem);
+    // Never more than the bound allows either: output is checked against it before each item,
+    // so the buffer need not hold more than the bound and one item.
+    const std::size_t most = max_output + kMaxItem;
+    std::vector<std::uint8_t> out(std::min({std::size_t{end}, size, max_output}) + kMaxItem);
     std::size_t len = 0;
     std::size_t i = 0;
 
     auto make_room = [&](std::size_t bytes) {
-        if (out.size() - len < bytes) out.resize(std::max(out.size() * 2, len + bytes));
+        if (out.size() - len < bytes)
+            out.resize(std::max(len + bytes, std::min(out.size() * 2, most)));
+    };
+    const auto too_long = [&] {
+        return platform::IoError::corrupt(fmt::format(
+            "corrupt LZ77 stream: it decodes to more than the {} bytes its format holds",
+            max_output));
     };
 
     while (i != end) {
         if (i >= size) return tl::unexpected(platform::IoError::unexpected_eof());
+        if (len > max_output) return tl::unexpected(too_long());
         const unsigned flags = in[i++];
 
         // Eight literals that all end inside the stream: one copy.
@@ -52,6 +68,7 @@ tl::expected<std::vector<std::uint8_t>, platform::IoError> decompress(
         }
 
         for (unsigned bit = 0x80; bit != 0; bit >>= 1) {
+            if (len > max_output) return tl::unexpected(too_long());
             make_room(kMaxItem);
             if (flags & bit) {
                 if (size - i < 2) return tl::unexpected(platform::IoError::unexpected_eof());
@@ -91,6 +108,7 @@ tl::expected<std::vector<std::uint8_t>, platform::IoError> decompress(
         }
     }
 
+    if (len > max_output) return tl::unexpected(too_long());
     out.resize(len);
     return out;
 }

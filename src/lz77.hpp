@@ -23,4 +23,10 @@ namespace lz77 {
 tl::expected<std::vector<std::uint8_t>, platform::IoError> decompress(
     std::uint32_t n, std::span<const std::uint8_t> data);
 
+// The same, failing with a corrupt-stream error as soon as the output grows past
+// `max_output` bytes: a stream of n bytes can decode to 16 times as many, so a format whose
+// length field is wide bounds its body this way before the memory is taken.
+tl::expected<std::vector<std::uint8_t>, platform::IoError> decompress(
+    std::uint32_t n, std::span<const std::uint8_t> data, std::size_t max_output);
+
 }  // namespace lz77

@@ -18,6 +18,7 @@
 #include "platform/fatal.hpp"
 #include "platform/framework/context_builder.hpp"
 #include "platform/framework/graphics/graphics.hpp"
+#include "platform/out_of_memory.hpp"
 #include "platform/utf8.hpp"
 #include "scene.hpp"
 #include "scenes/main_menu.hpp"
@@ -39,6 +40,9 @@ void print_line(const std::string& line) {
 }  // namespace
 
 int main() {
+    platform::out_of_memory::install();
+    const platform::out_of_memory::Activity startup("during start-up");
+
     // The worker pool's size, read once for the run: a bad HARROWMEREFEN_WORKERS stops here,
     // before the window opens.
     static_cast<void>(combat::default_workers());

@@ -103,4 +103,17 @@ tl::expected<TextureAtlas, TextureSizeTooSmall> build_texture_atlas(
 // any amount of memory.
 inline constexpr std::size_t kMaxImagePixels = std::size_t{1} << 24;
 
+// What one sheet may cost decoded: its colour indices and its colour image (to_rgba)
+// together, side x side x (1 + 4) bytes. A 4096 x 4096 sheet takes 80 MiB; the largest side
+// within the budget is 5181.
+inline constexpr std::uint64_t kMaxAtlasBytes = std::uint64_t{128} << 20;
+
+// The bytes a sheet of side `side` costs decoded (indices and colour image); 0 for a side
+// below 1.
+constexpr std::uint64_t atlas_bytes(std::int32_t side) {
+    if (side <= 0) return 0;
+    const auto s = static_cast<std::uint64_t>(side);
+    return s * s * (sizeof(std::uint8_t) + sizeof(piv::Rgba));
+}
+
 }  // namespace objects

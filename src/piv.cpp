@@ -76,6 +76,12 @@ tl::expected<Piv, platform::IoError> Piv::read(std::span<const std::uint8_t> fil
                                   file.size(), exponent)));
     }
     const std::size_t colours = std::size_t{1} << exponent;
+    if (colours > kMaxColours) {
+        return tl::unexpected(dos_bytes::corrupt(
+            kCorrupt,
+            fmt::format("a palette of 2^{} colours is more than the {} a picture may have",
+                        exponent, kMaxColours)));
+    }
     const std::uint16_t compressed = header.u16(4);
 
     Piv piv;

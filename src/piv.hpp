@@ -27,6 +27,10 @@ inline constexpr std::size_t kHeight = 200;
 inline constexpr std::size_t kPixels = kWidth * kHeight;
 inline constexpr std::size_t kPlaneBytes = kPixels / 8;
 inline constexpr std::size_t kTextureSide = 512;
+// The largest palette read, 2^16 colour words (384 KiB decoded, raw and as RGBA): as many as
+// "/palettes.yaml" may hold in all. A larger exponent is refused as corrupt, so that a 64 MiB
+// file cannot ask for 2^24 colours (96 MiB, copied again by every user of the palette).
+inline constexpr std::size_t kMaxColours = std::size_t{1} << 16;
 
 // Red, green, blue, alpha.
 using Rgba = std::array<std::uint8_t, 4>;
@@ -41,7 +45,8 @@ public:
     std::vector<std::size_t> pixels;         // 320 x 200 colour indices, row-major
 
     // Reads a whole PIV file. Errors: the LZ77 decoder's, and a corrupt-picture error for
-    // a file too short for its header or palette, or a body that is not whole planes.
+    // a file too short for its header or palette, a palette of more than kMaxColours, or a
+    // body that is not whole planes.
     static tl::expected<Piv, platform::IoError> read(std::span<const std::uint8_t> file);
 
     // The 320 x 200 RGBA image. A pixel index past the palette stops the program.

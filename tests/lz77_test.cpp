@@ -95,6 +95,24 @@ TEST(Lz77, Failures) {
     }
 }
 
+TEST(Lz77, OutputBound) {
+    const Bytes input = cat(repeat(7, 5000), Bytes{1, 2, 3});
+    const Bytes stream = dosfmt::lz77::compress(input);
+    const auto n = static_cast<std::uint32_t>(stream.size());
+    auto whole = lz77::decompress(n, stream, input.size());
+    ASSERT_TRUE(whole.has_value()) << whole.error().message();
+    EXPECT_EQ(*whole, input);
+    for (const std::size_t bound : {input.size() - 1, std::size_t{100}, std::size_t{0}}) {
+        SCOPED_TRACE(bound);
+        auto cut = lz77::decompress(n, stream, bound);
+        ASSERT_FALSE(cut.has_value());
+        EXPECT_EQ(cut.error().kind(), IoErrorKind::InvalidData);
+        EXPECT_NE(cut.error().message().find("more than the " + std::to_string(bound) + " bytes"),
+                  std::string::npos)
+            << cut.error().message();
+    }
+}
+
 TEST(Lz77, WriterPlacesFlagBits) {
     dosfmt::lz77::Writer w;
     w.literal(0x41).reference(1, 3);

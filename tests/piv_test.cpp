@@ -95,6 +95,9 @@ TEST(Piv, CorruptFiles) {
         {"exponent past any file", file_with_stream(255, 0, good_stream, 0),
          IoErrorKind::InvalidData},
         {"exponent 63", file_with_stream(63, 0, good_stream, 0), IoErrorKind::InvalidData},
+        // The file holds the palette, but it is past what a picture may have.
+        {"palette of 2^17 colours", file_with_stream(17, std::size_t{1} << 17, {}, 0),
+         IoErrorKind::InvalidData},
         {"body not whole planes",
          file_with_stream(1, 2, odd_stream, static_cast<std::uint16_t>(odd_stream.size())),
          IoErrorKind::InvalidData},
@@ -119,6 +122,9 @@ TEST(Piv, CorruptFiles) {
     auto minimal = Piv::read(file_with_stream(1, 2, {}, 0));
     ASSERT_TRUE(minimal.has_value());
     EXPECT_EQ(minimal->pixels.size(), 64000u);
+    auto largest = Piv::read(file_with_stream(16, piv::kMaxColours, {}, 0));
+    ASSERT_TRUE(largest.has_value()) << largest.error().message();
+    EXPECT_EQ(largest->palette.size(), piv::kMaxColours);
 }
 
 TEST(Piv, PaletteToRgba) {

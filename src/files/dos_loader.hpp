@@ -50,9 +50,10 @@
 
 namespace files {
 
-// Stops the program when a sheet's `texture_size` is above `ctx.max_texture_side()`, naming
-// the sheet and both sizes. Both atlas loaders call it before they read the file, so that no
-// side from the metadata sizes an allocation past what could ever be drawn.
+// Stops the program when a sheet's `texture_size` is above `ctx.max_texture_side()`, or when
+// its decoded atlas would cost more than objects::kMaxAtlasBytes, naming the sheet, the side
+// and the bound. Both atlas loaders call it before the atlas is built, so that no side from
+// the metadata sizes an allocation past what could ever be drawn or afforded.
 void refuse_oversized_texture(std::string_view sheet, std::int32_t texture_size,
                               const platform::framework::Context& ctx);
 

@@ -24,6 +24,13 @@ void refuse_oversized_texture(std::string_view sheet, std::int32_t texture_size,
             "the sprite sheet {} asks for texture_size {}, larger than the largest texture side {}",
             platform::debug::quote(sheet), texture_size, largest));
     }
+    const std::uint64_t bytes = objects::atlas_bytes(texture_size);
+    if (bytes > objects::kMaxAtlasBytes) {
+        platform::fatal(fmt::format(
+            "the sprite sheet {} asks for texture_size {}: its atlas would take {} bytes "
+            "(colour indices and colour image), more than the budget of {} bytes for one sheet",
+            platform::debug::quote(sheet), texture_size, bytes, objects::kMaxAtlasBytes));
+    }
 }
 
 }  // namespace files

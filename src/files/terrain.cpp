@@ -21,6 +21,11 @@ constexpr std::uint8_t kOwnSheet = 3;
 
 constexpr std::string_view kCorrupt = "corrupt terrain file";
 
+// The largest decompressed body: room for the most header records a u16 count gives (512 KiB)
+// and as much again of scenery pieces (87,382 at the least). A terrain file's u32 length could
+// otherwise decode to 16 times the file, with a scenery piece kept for every 6 bytes.
+constexpr std::size_t kMaxBodyBytes = std::size_t{1} << 20;
+
 }  // namespace
 
 std::string TerrainObject::debug_form() const {
@@ -67,7 +72,7 @@ tl::expected<TerrainFile, platform::IoError> TerrainFile::read(std::span<const s
             kCorrupt, fmt::format("file of {} bytes has no length", file.size())));
     }
     const std::uint32_t n = dos_bytes::Reader(file).u32(0);
-    auto body = lz77::decompress(n, file.subspan(4));
+    auto body = lz77::decompress(n, file.subspan(4), kMaxBodyBytes);
     if (!body) return tl::unexpected(body.error());
     if (body->size() < 2) {
         return tl::unexpected(dos_bytes::corrupt(

@@ -43,9 +43,10 @@ struct TerrainFile {
     std::vector<TerrainObject> objects;        // skipped and end records left out
     TerrainType terrain_type;                  // as the loader was given it
 
-    // Reads a whole terrain file. Errors: the LZ77 decoder's; a corrupt-terrain-file error
-    // for a file shorter than 4 bytes or a body too short for its header records; unexpected
-    // end of input for an object list without a whole end record.
+    // Reads a whole terrain file. Errors: the LZ77 decoder's (also for a body that decodes to
+    // more than 1 MiB); a corrupt-terrain-file error for a file shorter than 4 bytes or a body
+    // too short for its header records; unexpected end of input for an object list without a
+    // whole end record.
     static tl::expected<TerrainFile, platform::IoError> read(std::span<const std::uint8_t> file,
                                                              TerrainType terrain_type);
 

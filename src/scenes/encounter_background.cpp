@@ -58,6 +58,15 @@ std::uint16_t canvas_side(float size) {
     return static_cast<std::uint16_t>(std::floor(size));
 }
 
+void refuse_oversized_canvas(std::uint16_t width, std::uint16_t height) {
+    const std::uint64_t bytes = std::uint64_t{width} * height * 4;
+    if (bytes > kMaxCanvasBytes) {
+        fatal("the background canvas of " + std::to_string(width) + " x " + std::to_string(height) +
+              " pixels would take " + std::to_string(bytes) + " bytes, more than the budget of " +
+              std::to_string(kMaxCanvasBytes) + " bytes");
+    }
+}
+
 tl::expected<std::vector<std::uint16_t>, files::LoadError> knights_base_palette(
     const piv::Piv& scenery_sheet, const files::AssetPaletteMap& swaps) {
     const auto spear = swaps.find(files::Asset::TroggSpear);
@@ -105,7 +114,10 @@ tl::expected<Background, files::LoadError> build_background(Context& ctx, game::
     if (!image) fatal("failed result: the background image could not be made", image.error());
 
     const graphics::Rect screen = graphics::screen_coordinates(ctx);
-    auto canvas = graphics::Canvas::create(ctx, canvas_side(screen.w), canvas_side(screen.h));
+    const std::uint16_t canvas_width = canvas_side(screen.w);
+    const std::uint16_t canvas_height = canvas_side(screen.h);
+    refuse_oversized_canvas(canvas_width, canvas_height);
+    auto canvas = graphics::Canvas::create(ctx, canvas_width, canvas_height);
     if (!canvas) return tl::unexpected(framework_error(std::move(canvas.error())));
 
     // Into the canvas with the identity: a picture pixel lands on the same canvas pixel.

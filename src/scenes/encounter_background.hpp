@@ -43,6 +43,15 @@ std::string scenery_key(std::string_view sheet, files::TerrainType terrain_type)
 // fraction is dropped.
 std::uint16_t canvas_side(float size);
 
+// What the background canvas may cost: width x height x 4 bytes. The canvas is as large as the
+// screen, which "/conf.toml" sets (up to 16384 x 16384, 1 GiB, where no display bounds it);
+// an 8K screen (7680 x 4320) takes 127 MiB.
+inline constexpr std::uint64_t kMaxCanvasBytes = std::uint64_t{128} << 20;
+
+// Stops the program, naming the size and the budget, when a canvas of width x height would
+// cost more than kMaxCanvasBytes.
+void refuse_oversized_canvas(std::uint16_t width, std::uint16_t height);
+
 // The knights' base palette: the scenery sheet's colour words with the TroggSpear swaps of
 // "/palettes.ron" applied (a missing entry is a fatal stop; a swap past the palette is the
 // returned ColourSwapFailed).

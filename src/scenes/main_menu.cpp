@@ -92,15 +92,22 @@ tl::expected<void, FrameworkError> MainMenu::draw(game::Game& game, Context& ctx
         game.store.get<objects::TextureAtlas>(platform::store::ResourceKey(cursor.sheet), ctx,
                                               &objects::TextureAtlas::load_from_dos_files);
     if (!atlas) fatal("Couldn't find sel.cel yaml metadata", atlas.error());
-    const auto side = static_cast<std::uint16_t>((*atlas)->width);
-    // Made anew in every draw, not cached.
-    auto image = graphics::Image::from_rgba8(ctx, side, side, (*atlas)->to_rgba(menu_.palette()));
-    if (!image) return tl::unexpected(image.error());
+    // The image of the atlas and the menu's palette, both fixed for the menu's life: made on the
+    // first draw and kept by the menu, so that a frame does not convert the whole sheet again.
+    if (!cursor_image_ || cursor_atlas_ != *atlas) {
+        cursor_image_.reset();
+        const auto side = static_cast<std::uint16_t>((*atlas)->width);
+        auto image =
+            graphics::Image::from_rgba8(ctx, side, side, (*atlas)->to_rgba(menu_.palette()));
+        if (!image) return tl::unexpected(image.error());
+        cursor_image_ = std::move(*image);
+        cursor_atlas_ = *atlas;
+    }
     const graphics::DrawParam at =
         graphics::DrawParam()
             .with_src(atlas_image::source_rect(**atlas, cursor.image))
             .with_dest(static_cast<float>(cursor.x), kCursorRows[cursor_row_]);
-    if (auto drawn = graphics::draw(ctx, *image, at); !drawn) return drawn;
+    if (auto drawn = graphics::draw(ctx, *cursor_image_, at); !drawn) return drawn;
 
     const bool on = game.show_blood;
     auto blood =

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 #include "scenes/menu.hpp"
 
@@ -40,6 +42,10 @@ private:
     menu::Menu menu_;
     bool selected_ = false;
     std::uint8_t cursor_row_ = 0;
+    // The cursor's colour image, made from `cursor_atlas_` with the menu's palette, neither of
+    // which changes: kept by the menu between frames, never in Game::image_cache.
+    std::shared_ptr<const objects::TextureAtlas> cursor_atlas_;
+    std::optional<platform::framework::graphics::Image> cursor_image_;
 };
 
 }  // namespace scenes::main_menu

@@ -1,7 +1,9 @@
 // Damaged and hostile resource folders, each built small here: the real program on each of
 // them must end in an orderly fatal stop (exit 101, a message naming what failed) or start,
-// in bounded memory, never with a signal; the readers the program does not call yet are run
-// in a child of their own and must return their load error.
+// in bounded memory, never with a signal. The readers the program does not reach on its menu
+// (some not called yet, the terrain only in a fight) are run in a child of their own and must
+// return their result; so is one load under an address space too small for it, which must
+// end in the orderly stop of a failed allocation.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -26,13 +28,20 @@
 #include "dosfmt/cel.hpp"
 #include "dosfmt/collide.hpp"
 #include "dosfmt/piv.hpp"
+#include "dosfmt/terrain.hpp"
 #include "files/collide.hpp"
 #include "files/collide_load_error.hpp"
 #include "files/error.hpp"
 #include "files/palettes.hpp"
+#include "files/screen.hpp"
+#include "files/terrain.hpp"
+#include "objects.hpp"
 #include "platform/framework/context.hpp"
 #include "platform/framework/limits.hpp"
+#include "platform/out_of_memory.hpp"
+#include "platform/ron/reader.hpp"
 #include "platform/store/store.hpp"
+#include "platform/yaml/yaml.hpp"
 #include "support/process.hpp"
 #include "support/temp_dir.hpp"
 #include "support/x11.hpp"
@@ -59,9 +68,18 @@ constexpr bool kSanitized = false;
 
 // What a run may use at most (resident, at its peak), and the address space that stops a
 // bomb in the child long before the machine notices (the OpenGL driver reserves far more
-// address space than it uses).
+// address space than it uses: some 1.6 GB with llvmpipe on 8 processors, of which about
+// 100 MB are resident).
 constexpr std::uint64_t kPeakMemory = std::uint64_t{256} << 20;
-constexpr std::uint64_t kProgramAddressSpace = std::uint64_t{3} << 30;
+constexpr std::uint64_t kProgramAddressSpace = std::uint64_t{2} << 30;
+// A sheet of the largest side within the atlas budget costs that budget twice at its peak:
+// its colour image is made in memory, then copied by the driver into a texture.
+constexpr std::uint64_t kPeakMemoryWithLargestSheet = kPeakMemory + 2 * objects::kMaxAtlasBytes;
+
+// The largest side within the atlas budget, and the next.
+constexpr std::int32_t kLargestSide = 5181;
+static_assert(objects::atlas_bytes(kLargestSide) <= objects::kMaxAtlasBytes &&
+              objects::atlas_bytes(kLargestSide + 1) > objects::kMaxAtlasBytes);
 
 // The menu's background colour 1 (0x888), doubled by the global scale at the window's top left.
 constexpr std::array<std::uint8_t, 3> kBackground{128, 128, 128};
@@ -147,7 +165,7 @@ struct Folder {
     void add_yaml_sheet(const std::string& section) {
         files["menu.ron"] =
             replaced(files["menu.ron"], "images: [",
-                     "images: [Image(sheet: \"extra.cel\", image: 0, x: 0, y: 0), ");
+                     "images: [Image(sheet: \"extra.cel\", image: 0, x: 200, y: 150), ");
         files["files.yaml"] += "  extra.cel: " + section + "\n";
     }
     void write_resources(const fs::path& where) const {
@@ -161,6 +179,38 @@ struct Folder {
 std::string texture_size_of_troggsp2(Folder& f, const std::string& side) {
     return replaced(f.files["dos_files.ron"], "file: \"troggsp2.cel\", texture_size: 64",
                     "file: \"troggsp2.cel\", texture_size: " + side);
+}
+
+std::string texture_size_of_cursor(Folder& f, std::int32_t side) {
+    return replaced(f.files["dos_files.ron"], "file: \"sel.cel\", texture_size: 32",
+                    "file: \"sel.cel\", texture_size: " + std::to_string(side));
+}
+
+// A picture with a palette of 2^exponent colours.
+std::string picture_of_colours(unsigned exponent) {
+    std::vector<std::uint16_t> palette(std::size_t{1} << exponent, 0x000);
+    palette[1] = 0x888;
+    const std::vector<std::size_t> pixels(64000, 1);
+    const auto bytes = dosfmt::write_piv(palette, dosfmt::piv_body(pixels, 4));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// `text` padded with a comment (# in YAML, // in the object notation) to `bytes` in all.
+std::string padded(std::string text, std::size_t bytes, const std::string& comment) {
+    text += comment;
+    if (text.size() < bytes) text.append(bytes - text.size() - 1, 'x');
+    text += '\n';
+    return text;
+}
+
+// A terrain file whose body decodes to `bytes`: scenery pieces, their end record, then padding.
+std::vector<std::uint8_t> terrain_of_body(std::size_t bytes) {
+    const std::size_t pieces = (bytes - 2 - 6) / 6;
+    std::vector<dosfmt::TerrainRecord> records(pieces, dosfmt::TerrainRecord{3, 1, 10, 20});
+    records.push_back({0xFF, 0, 0, 0});
+    std::vector<std::uint8_t> body = dosfmt::terrain_body({}, records);
+    body.resize(bytes, 0);
+    return dosfmt::write_terrain_file(body);
 }
 
 // 20,000 words and 20,000 aliases of them: 400 million words once expanded.
@@ -179,9 +229,16 @@ struct Case {
     // then end on SIGTERM.
     int exit_code;
     std::vector<std::string> needles;  // in standard error
-    // Set for a reader the program does not call yet: run in a forked child on the folder's
-    // resources, it returns the text of the error it got ("" when it got none).
+    // Set for a reader the program does not reach on its menu: run in a forked child on the
+    // folder's resources, it returns the text of its result (its error, or what it loaded).
     std::function<std::string(platform::framework::Context&, platform::store::Store&)> loader{};
+    // The most the run may hold resident at its peak.
+    std::uint64_t peak = kPeakMemory;
+    // For a loader: the address space it may take beyond what the test holds at the fork.
+    std::uint64_t loader_address_space = kPeakMemory;
+    // For a loader: the exit code of its child (101 for an orderly fatal stop, whose standard
+    // error then holds the needles).
+    int loader_exit_code = 0;
 };
 
 std::string palette_error(platform::framework::Context& ctx, platform::store::Store& store) {
@@ -189,6 +246,29 @@ std::string palette_error(platform::framework::Context& ctx, platform::store::St
         store.get<files::PaletteMap>(platform::store::ResourceKey("/palettes.yaml"), ctx);
     if (palettes) return "";
     return palettes.error().debug_form();
+}
+
+std::string terrain_result(platform::framework::Context& ctx, platform::store::Store& store) {
+    auto terrain =
+        store.get<files::terrain::TerrainFile>(platform::store::ResourceKey("wa1.t"), ctx);
+    if (!terrain) return terrain.error().debug_form();
+    return "loaded " + std::to_string((*terrain)->objects.size()) + " scenery pieces";
+}
+
+std::string cursor_sheet(platform::framework::Context& ctx, platform::store::Store& store) {
+    platform::out_of_memory::install();
+    auto atlas = store.get<objects::TextureAtlas>(platform::store::ResourceKey("sel.cel"), ctx,
+                                                  &objects::TextureAtlas::load_from_dos_files);
+    return atlas ? "loaded" : atlas.error().debug_form();
+}
+
+void with_terrain(Folder& f, std::size_t body_bytes) {
+    f.files["dos_files.ron"] = replaced(f.files["dos_files.ron"], "terrain: {}",
+                                        "terrain: {\"wa1.t\": Terrain(file: \"wa1.t\", "
+                                        "terrain: Forest)}");
+    const auto bytes = terrain_of_body(body_bytes);
+    f.files["gravelorn/wa1.t"] = std::string(bytes.begin(), bytes.end());
+    f.write_resources(f.resources());
 }
 
 std::vector<Case> cases() {
@@ -330,6 +410,131 @@ std::vector<Case> cases() {
     };
 }
 
+// The budgets of the decoded data, each at its largest accepted size and one past it.
+std::vector<Case> budget_cases() {
+    const std::size_t ron_max = platform::ron::kMaxTextBytes;
+    const std::size_t yaml_max = platform::yaml::kMaxTextBytes;
+    const std::string ron_budget = "more than the " + std::to_string(ron_max);
+    const std::string yaml_budget = "more than the " + std::to_string(yaml_max);
+    const std::string atlas_budget =
+        "more than the budget of " + std::to_string(objects::kMaxAtlasBytes) + " bytes";
+    return {
+        {"the cursor sheet at texture_size 16384, the largest texture side",
+         [](Folder& f) {
+             f.files["dos_files.ron"] = texture_size_of_cursor(f, 16384);
+             f.write_resources(f.resources());
+         },
+         101,
+         {"\"sel.cel\"", "texture_size 16384", atlas_budget}},
+        {"the cursor sheet at texture_size 5182, one past the atlas budget",
+         [](Folder& f) {
+             f.files["dos_files.ron"] = texture_size_of_cursor(f, kLargestSide + 1);
+             f.write_resources(f.resources());
+         },
+         101,
+         {"\"sel.cel\"", "texture_size 5182", atlas_budget}},
+        {"the cursor sheet at texture_size 5181, the largest within the atlas budget",
+         [](Folder& f) {
+             f.files["dos_files.ron"] = texture_size_of_cursor(f, kLargestSide);
+             f.write_resources(f.resources());
+         },
+         0,
+         {},
+         {},
+         kPeakMemoryWithLargestSheet},
+        {"a menu sheet at texture_size 5181 through files.yaml",
+         [](Folder& f) {
+             f.add_yaml_sheet("{file: sel.cel, texture_size: 5181}");
+             f.write_resources(f.resources());
+         },
+         0,
+         {},
+         {},
+         kPeakMemoryWithLargestSheet},
+        {"the cursor sheet at texture_size 5181 with no memory to spare",
+         [](Folder& f) {
+             f.files["dos_files.ron"] = texture_size_of_cursor(f, kLargestSide);
+             f.write_resources(f.resources());
+         },
+         0,
+         {"out of memory while loading \"sel.cel\""},
+         cursor_sheet,
+         kPeakMemory,
+         std::uint64_t{16} << 20,
+         101},
+        {"a menu background of 2^16 colours, the most a picture may have",
+         [](Folder& f) {
+             f.files["gravelorn/title.piv"] = picture_of_colours(16);
+             f.write_resources(f.resources());
+         },
+         0,
+         {}},
+        {"a menu background of 2^17 colours",
+         [](Folder& f) {
+             f.files["gravelorn/title.piv"] = picture_of_colours(17);
+             f.write_resources(f.resources());
+         },
+         101,
+         {"unable to load piv image title", "2^17 colours is more than the 65536"}},
+        {"a terrain body of 1 MiB, the largest",
+         [](Folder& f) { with_terrain(f, std::size_t{1} << 20); },
+         0,
+         {"loaded 174761 scenery pieces"},
+         terrain_result},
+        {"a terrain body of 1 MiB and a byte",
+         [](Folder& f) { with_terrain(f, (std::size_t{1} << 20) + 1); },
+         0,
+         {"Loader(Io(", "more than the 1048576 bytes"},
+         terrain_result},
+        {"a menu text of 1024 bytes, the longest",
+         [](Folder& f) {
+             f.files["menu.ron"] = replaced(f.files["menu.ron"], "\"Fight\"",
+                                            "\"" + std::string(files::kMaxTextBytes, 'W') + "\"");
+             f.write_resources(f.resources());
+         },
+         0,
+         {}},
+        {"a dos_files.ron of 4 MiB, the longest",
+         [ron_max](Folder& f) {
+             // Short keys make the most entries, and a map of them the largest records.
+             std::string scenes = "scenes: {";
+             for (std::size_t i = 0; scenes.size() < ron_max - 4096; ++i) {
+                 scenes += "\"" + std::to_string(i) + "\": \"\", ";
+             }
+             f.files["dos_files.ron"] =
+                 padded(replaced(f.files["dos_files.ron"], "scenes: {", scenes), ron_max, "//");
+             f.write_resources(f.resources());
+         },
+         0,
+         {}},
+        {"a dos_files.ron of 4 MiB and a byte",
+         [ron_max](Folder& f) {
+             f.files["dos_files.ron"] = padded(f.files["dos_files.ron"], ron_max + 1, "//");
+             f.write_resources(f.resources());
+         },
+         101,
+         {"error loading wa1", ron_budget}},
+        {"a files.yaml of 256 KiB, the longest",
+         [yaml_max](Folder& f) {
+             f.add_yaml_sheet("{file: sel.cel, texture_size: 32}");
+             std::string list = "pad: [1";
+             while (list.size() < yaml_max - 4096) list += ",1";
+             f.files["files.yaml"] = padded(f.files["files.yaml"] + list + "]\n", yaml_max, "#");
+             f.write_resources(f.resources());
+         },
+         0,
+         {}},
+        {"a files.yaml of 256 KiB and a byte",
+         [yaml_max](Folder& f) {
+             f.add_yaml_sheet("{file: sel.cel, texture_size: 32}");
+             f.files["files.yaml"] = padded(f.files["files.yaml"], yaml_max + 1, "#");
+             f.write_resources(f.resources());
+         },
+         101,
+         {"error loading texture atlas", yaml_budget}},
+    };
+}
+
 std::uint64_t address_space_now() {
     std::ifstream statm("/proc/self/statm");
     std::uint64_t pages = 0;
@@ -337,12 +542,16 @@ std::uint64_t address_space_now() {
     return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
-// Runs `loader` in a forked child under the memory bound; its result text goes to `out`.
-// Returns the child's exit code, or -signal.
-int run_loader(const Case& c, const Folder& f, const fs::path& out) {
-    const std::uint64_t bound = address_space_now() + kPeakMemory;
+// Runs `loader` in a forked child under the memory bound; its result text goes to `out`, its
+// standard error to `err`. Returns the child's exit code, or -signal.
+int run_loader(const Case& c, const Folder& f, const fs::path& out, const fs::path& err) {
+    const std::uint64_t bound = address_space_now() + c.loader_address_space;
+    // Nothing buffered may be written twice, by the child's fatal stop too.
+    std::fflush(stdout);
+    std::fflush(stderr);
     const pid_t pid = ::fork();
     if (pid == 0) {
+        if (std::FILE* e = std::freopen(err.c_str(), "w", stderr); e == nullptr) ::_exit(3);
         if (!kSanitized) {
             const rlimit limit{bound, bound};
             ::setrlimit(RLIMIT_AS, &limit);
@@ -392,13 +601,12 @@ void check_program(const Case& c, Process& p, test_support::X11Display& x) {
     std::printf("%-62s exit %d, peak %llu MiB\n", c.name.c_str(), p.wait(0ms).value_or(-999),
                 static_cast<unsigned long long>(p.peak_rss_bytes().value_or(0) >> 20));
     if (!kSanitized && p.peak_rss_bytes()) {
-        EXPECT_LT(*p.peak_rss_bytes(), kPeakMemory) << "peak resident memory";
+        EXPECT_LT(*p.peak_rss_bytes(), c.peak) << "peak resident memory";
     }
 }
 
-TEST(HostileFolders, EveryCaseEndsInAnOrderlyWayInBoundedMemory) {
+void run_table(const std::vector<Case>& all) {
     test_support::X11Display x;
-    const std::vector<Case> all = cases();
     // The program runs that must stop go four at a time, so that the table stays fast under
     // the sanitizers.
     constexpr std::size_t kAtOnce = 4;
@@ -417,14 +625,17 @@ TEST(HostileFolders, EveryCaseEndsInAnOrderlyWayInBoundedMemory) {
         auto f = std::make_unique<Folder>();
         f->write_resources(f->resources());
         c.make(*f);
-        if (HasFatalFailure()) return;
+        if (testing::Test::HasFatalFailure()) return;
 
         if (c.loader) {
+            // Without an address-space limit nothing runs out.
+            if (kSanitized && c.loader_exit_code != 0) continue;
             const fs::path out = f->dir.path() / "loader-result";
-            EXPECT_EQ(run_loader(c, *f, out), 0);
-            const std::string got = read_file(out);
-            std::printf("%-62s load error %s\n", c.name.c_str(), got.substr(0, 60).c_str());
-            EXPECT_NE(got, "") << "no load error";
+            const fs::path err = f->dir.path() / "loader-stderr";
+            EXPECT_EQ(run_loader(c, *f, out, err), c.loader_exit_code) << read_file(err);
+            const std::string got = c.loader_exit_code == 0 ? read_file(out) : read_file(err);
+            std::printf("%-62s load result %s\n", c.name.c_str(), got.substr(0, 60).c_str());
+            EXPECT_NE(got, "") << "no result";
             for (const auto& needle : c.needles) {
                 EXPECT_NE(got.find(needle), std::string::npos)
                     << needle << " in " << got.substr(0, 2000);
@@ -446,5 +657,9 @@ TEST(HostileFolders, EveryCaseEndsInAnOrderlyWayInBoundedMemory) {
     }
     finish();
 }
+
+TEST(HostileFolders, EveryCaseEndsInAnOrderlyWayInBoundedMemory) { run_table(cases()); }
+
+TEST(HostileFolders, TheBudgetsOfDecodedDataHoldAtTheirLargestSizes) { run_table(budget_cases()); }
 
 }  // namespace

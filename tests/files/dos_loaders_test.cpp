@@ -28,6 +28,8 @@ constexpr std::string_view kDosFiles = R"(Files(
     objects: {
         "troggsp2.cel": TextureAtlasFile(file: "TROGGSP2.CEL", texture_size: 64),
         "tiny.cel": TextureAtlasFile(file: "TROGGSP2.CEL", texture_size: 8),
+        "largest.cel": TextureAtlasFile(file: "TROGGSP2.CEL", texture_size: 5181),
+        "past.cel": TextureAtlasFile(file: "TROGGSP2.CEL", texture_size: 5182),
     },
     collide: "COLLIDE.HIT",
 ))";
@@ -42,6 +44,9 @@ constexpr std::string_view kFilesYaml = R"(objects:
   small.cel:
     file: OTHER.CEL
     texture_size: 4
+  past.cel:
+    file: OTHER.CEL
+    texture_size: 5182
 )";
 
 dosfmt::CelPicture filled(std::uint16_t w, std::uint16_t h, std::uint8_t index) {
@@ -140,6 +145,27 @@ TEST_F(DosLoaders, AtlasesThroughEitherIndex) {
     ASSERT_FALSE(small.has_value());
     EXPECT_EQ(small.error().debug_form(),
               "Loader(TextureSizeTooSmall(TextureSizeTooSmall { texture_size: 4 }))");
+}
+
+// The decoded atlas's budget: the largest side within it loads; one more stops the program
+// before the atlas is made, naming the sheet, the side and the budget, through either index.
+TEST_F(DosLoaders, AtlasesWithinTheirBudget) {
+    static_assert(objects::atlas_bytes(5181) <= objects::kMaxAtlasBytes);
+    auto largest =
+        store_->get<TextureAtlas>("largest.cel", *ctx_, &TextureAtlas::load_from_dos_files);
+    ASSERT_TRUE(largest.has_value()) << largest.error().debug_form();
+    EXPECT_EQ((*largest)->pixels.size(), std::size_t{5181} * 5181);
+
+    const char* past =
+        "^the sprite sheet \"past.cel\" asks for texture_size 5182: its atlas would take "
+        "134265620 bytes \\(colour indices and colour image\\), more than the budget of "
+        "134217728 bytes for one sheet\n$";
+    EXPECT_EXIT(static_cast<void>(store_->get<TextureAtlas>("past.cel", *ctx_,
+                                                            &TextureAtlas::load_from_dos_files)),
+                testing::ExitedWithCode(101), past);
+    EXPECT_EXIT(static_cast<void>(store_->get<TextureAtlas>("past.cel", *ctx_,
+                                                            &TextureAtlas::load_from_files_yaml)),
+                testing::ExitedWithCode(101), past);
 }
 
 TEST_F(DosLoaders, TerrainFiles) {

@@ -12,6 +12,13 @@ using files::terrain::TerrainFile;
 using files::terrain::TerrainObject;
 using platform::IoErrorKind;
 
+namespace {
+Bytes cat(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+}  // namespace
+
 TEST(Terrain, ReadsWhatWasWritten) {
     const std::vector<std::uint16_t> header = {150, 170, 160};
     const std::vector<TerrainRecord> objects = {
@@ -81,6 +88,11 @@ TEST(Terrain, CorruptFiles) {
         {"no object records at all", with_body({0, 0}), IoErrorKind::UnexpectedEof},
         {"compressed length past the file", long_length, IoErrorKind::UnexpectedEof},
         {"stream with a bad reference", {0, 0, 0, 3, 0x80, 0x00, 0x01}, IoErrorKind::InvalidData},
+        // A whole file, but its body decodes past the 1 MiB a terrain body may have.
+        {"body of 1 MiB and a byte",
+         with_body(cat(dosfmt::terrain_body({}, std::vector<TerrainRecord>{{0xFF, 0, 0, 0}}),
+                       Bytes((std::size_t{1} << 20) - 7, 0))),
+         IoErrorKind::InvalidData},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -213,3 +213,19 @@ TEST(RonReader, SkipsAnyWellFormedValue) {
         EXPECT_EQ(reader.skip_value() && reader.finish(), ok) << text;
     }
 }
+
+TEST(RonReader, TextsPastTheBudgetFailBeforeTheyAreRead) {
+    // Padded by a comment: the longest text reads, one byte more does not.
+    const auto text_of = [](std::size_t bytes) {
+        std::string t = "[1, 2] //";
+        t.resize(bytes, 'x');
+        return t;
+    };
+    const auto longest = ron::parse_text<std::vector<int>>(text_of(ron::kMaxTextBytes));
+    ASSERT_TRUE(longest) << longest.error().message();
+    EXPECT_EQ(*longest, (std::vector<int>{1, 2}));
+    const auto past = ron::parse_text<std::vector<int>>(text_of(ron::kMaxTextBytes + 1));
+    ASSERT_FALSE(past);
+    EXPECT_EQ(past.error().message(),
+              "a text of 4194305 bytes, more than the 4194304 that the reader takes");
+}

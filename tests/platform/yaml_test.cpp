@@ -39,3 +39,18 @@ TEST(Yaml, SyntaxErrorsCarryTheirPosition) {
     EXPECT_NE(doc.error().message().find(':'), std::string::npos);
     EXPECT_TRUE(yaml::load("").has_value());
 }
+
+TEST(Yaml, TextsPastTheBudgetFailBeforeTheyAreParsed) {
+    const auto text_of = [](std::size_t bytes) {
+        std::string t = "a: 1\n#";
+        t.resize(bytes, 'x');
+        return t;
+    };
+    const auto longest = yaml::load(text_of(yaml::kMaxTextBytes));
+    ASSERT_TRUE(longest) << longest.error().message();
+    EXPECT_EQ(longest->child("a")->scalar(), "1");
+    const auto past = yaml::load(text_of(yaml::kMaxTextBytes + 1));
+    ASSERT_FALSE(past);
+    EXPECT_EQ(past.error().message(),
+              "a text of 262145 bytes, more than the 262144 that the reader takes");
+}

@@ -392,6 +392,17 @@ TEST(EncounterSetUp, CanvasHoldsTheBackgroundWithTheSceneryOverIt) {
     EXPECT_EQ(bad, 0);
 }
 
+// The canvas is as large as the screen, which "/conf.toml" sets: an 8K screen is within its
+// budget, a larger one stops the program before the canvas is made.
+TEST(EncounterSetUpDeathTest, CanvasPastItsBudgetIsFatal) {
+    scenes::encounter::refuse_oversized_canvas(7680, 4320);
+    scenes::encounter::refuse_oversized_canvas(65535, 0);
+    EXPECT_EXIT(scenes::encounter::refuse_oversized_canvas(8192, 4097),
+                testing::ExitedWithCode(101),
+                "^the background canvas of 8192 x 4097 pixels would take 134250496 bytes, more "
+                "than the budget of 134217728 bytes\n$");
+}
+
 TEST(EncounterSetUp, ErrorsThatAreReturned) {
     {
         Folder folder;

@@ -3,6 +3,8 @@
 
 #include "game.hpp"
 #include "platform/framework/context_builder.hpp"
+#include "platform/framework/graphics/graphics.hpp"
+#include "scenes/main_menu.hpp"
 #include "scenes/menu.hpp"
 #include "text.hpp"
 
@@ -67,6 +69,27 @@ TEST_F(ImageCache, MenuImagesAreKeyedBySheetAndPaletteHash) {
     const auto before = game->image_cache.size();
     ASSERT_TRUE(menu->draw(*game, ctx()));
     EXPECT_EQ(game->image_cache.size(), before);
+}
+
+// The cursor's image is made on the first draw and kept by the menu, never in the image cache:
+// every later frame shows the same pixels as the first, and a second menu makes its own.
+TEST_F(ImageCache, TheCursorIsKeptByTheMenuNotInTheCache) {
+    namespace graphics = platform::framework::graphics;
+    const auto frame = [&](scenes::main_menu::MainMenu& menu) {
+        EXPECT_TRUE(menu.draw(*game, ctx()));
+        auto pixels = graphics::read_pixels(ctx());
+        EXPECT_TRUE(pixels) << pixels.error().message();
+        return pixels ? pixels->rgba : std::vector<std::uint8_t>{};
+    };
+    auto menu = scenes::main_menu::MainMenu::create(ctx(), game->store);
+    ASSERT_TRUE(menu) << menu.error().debug_form();
+    const std::string cursor = menu->menu().screen().cursor.sheet;
+    const auto first = frame(*menu);
+    EXPECT_EQ(frame(*menu), first);
+    auto another = scenes::main_menu::MainMenu::create(ctx(), game->store);
+    ASSERT_TRUE(another);
+    EXPECT_EQ(frame(*another), first);
+    for (const std::string& key : keys()) EXPECT_NE(key.rfind(cursor, 0), 0u) << key;
 }
 
 }  // namespace

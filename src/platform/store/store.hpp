@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "platform/framework/context.hpp"
+#include "platform/out_of_memory.hpp"
 #include "platform/store/store_fwd.hpp"
 
 namespace platform::store {
@@ -205,6 +206,8 @@ tl::expected<std::shared_ptr<const T>, StoreGetError<LoaderError<Loader, T>>> St
     };
     auto result = [&] {
         Loading loading{*this, type, key};
+        // A failed allocation while the loader runs names the resource.
+        const out_of_memory::Activity activity("while loading", key.text());
         return std::invoke(std::forward<Loader>(loader), ResourceKey(key), *this, ctx);
     }();
     if (!result) return tl::unexpected(StoreGetError<E>::loader(std::move(result.error())));

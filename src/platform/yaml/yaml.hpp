@@ -58,7 +58,12 @@ private:
 // The error `message` placed at the node (no position when the node has none).
 Error error_at(const Node& node, std::string message);
 
-// The first document of the text; an empty text is a null document.
+// The longest text loaded. A document takes some 550 bytes per node, 300 times the text of a
+// list of short numbers: 72 MiB from 256 KiB, where the metadata files are a few kilobytes.
+inline constexpr std::size_t kMaxTextBytes = std::size_t{256} << 10;
+
+// The first document of the text; an empty text is a null document. A text longer than
+// kMaxTextBytes is an error, before anything is parsed.
 tl::expected<Node, Error> load(std::string_view text);
 
 // An unsigned integer written as a plain (unquoted, untagged) scalar: decimal, or behind the
