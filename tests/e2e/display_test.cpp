@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "support/process.hpp"
+#include "support/sanitizers.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -22,17 +23,7 @@ using namespace std::chrono_literals;
 using test_support::Process;
 using test_support::TempDir;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+using test_support::kAddressSanitizer;
 
 // The environment of a child with no way to a display and no driver asked for.
 std::map<std::string, std::string> without_display() {

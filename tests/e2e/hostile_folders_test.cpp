@@ -43,6 +43,7 @@
 #include "platform/store/store.hpp"
 #include "platform/yaml/yaml.hpp"
 #include "support/process.hpp"
+#include "support/sanitizers.hpp"
 #include "support/temp_dir.hpp"
 #include "support/x11.hpp"
 #include "support/zip.hpp"
@@ -54,17 +55,7 @@ using namespace std::chrono_literals;
 using test_support::Process;
 using test_support::TempDir;
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using test_support::kSanitized;
 
 // What a run may use at most (resident, at its peak), and the address space that stops a
 // bomb in the child long before the machine notices (the OpenGL driver reserves far more
