@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,7 +42,10 @@ void print_line(const std::string& line) {
 
 int main() {
     platform::out_of_memory::install();
-    const platform::out_of_memory::Activity startup("during start-up");
+    // The phase the program is in, for the out-of-memory line; it outlives everything below,
+    // so that what is torn down after the loop is reported as shut-down.
+    std::optional<platform::out_of_memory::Activity> phase;
+    phase.emplace("during start-up");
 
     // The worker pool's size, read once for the run: a bad HARROWMEREFEN_WORKERS stops here,
     // before the window opens.
@@ -97,5 +101,7 @@ int main() {
     event_loop::MainState state(controls::create_key_bindings(), std::move(stack));
     if (auto ran = event_loop::event_loop_run(ctx, built->events, state); !ran)
         fatal(kFailure, ran.error());
+    phase.reset();
+    phase.emplace("during shut-down");
     return 0;
 }
