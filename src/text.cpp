@@ -5,6 +5,7 @@
 #include "platform/debug_form.hpp"
 #include "platform/fatal.hpp"
 #include "platform/utf8.hpp"
+#include "scenes/atlas_image.hpp"
 
 namespace graphics = platform::framework::graphics;
 using platform::framework::Context;
@@ -137,8 +138,7 @@ tl::expected<graphics::SpriteBatch, Error> as_sprite_batch(const files::Text& te
                         atlas.error());
 
     const auto cached = game.cached_image(text.font + std::to_string(palette_hash), [&] {
-        const auto side = static_cast<std::uint16_t>((*atlas)->width);
-        return graphics::Image::from_rgba8(ctx, side, side, (*atlas)->to_rgba(palette));
+        return scenes::atlas_image::image(ctx, **atlas, palette);
     });
     if (!cached) return tl::unexpected(Error(cached.error()));
 

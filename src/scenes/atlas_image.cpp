@@ -6,6 +6,14 @@
 
 namespace scenes::atlas_image {
 
+tl::expected<platform::framework::graphics::Image, platform::framework::FrameworkError> image(
+    platform::framework::Context& ctx, const objects::TextureAtlas& atlas,
+    std::span<const piv::Rgba> palette) {
+    const auto side = static_cast<std::uint16_t>(atlas.width);
+    return platform::framework::graphics::Image::from_rgba8(ctx, side, side,
+                                                            atlas.to_rgba(palette));
+}
+
 platform::framework::graphics::Rect source_rect(const objects::TextureAtlas& atlas,
                                                 std::uint64_t index) {
     if (index >= atlas.rects.size()) {

@@ -1,13 +1,22 @@
 #pragma once
-// Drawing from a texture atlas, as the menus and the entity renderer do: the whole atlas is
-// one square image, and a sprite is drawn from its rectangle in that image.
+// Drawing from a texture atlas, as the menus, the text and the entity renderer do: the whole atlas
+// is one square image, and a sprite is drawn from its rectangle in that image.
 
 #include <cstdint>
+#include <span>
 
 #include "objects.hpp"
+#include "piv.hpp"
+#include "platform/framework/graphics/image.hpp"
 #include "platform/framework/graphics/types.hpp"
 
 namespace scenes::atlas_image {
+
+// The whole atlas as one square image of side `atlas.width`, its colour indices looked up in
+// `palette` (TextureAtlas::to_rgba).
+tl::expected<platform::framework::graphics::Image, platform::framework::FrameworkError> image(
+    platform::framework::Context& ctx, const objects::TextureAtlas& atlas,
+    std::span<const piv::Rgba> palette);
 
 // The source rectangle of image `index` of an atlas, in fractions of the atlas image; an
 // index past the atlas's images stops the program.

@@ -96,9 +96,7 @@ tl::expected<void, FrameworkError> MainMenu::draw(game::Game& game, Context& ctx
     // first draw and kept by the menu, so that a frame does not convert the whole sheet again.
     if (!cursor_image_ || cursor_atlas_ != *atlas) {
         cursor_image_.reset();
-        const auto side = static_cast<std::uint16_t>((*atlas)->width);
-        auto image =
-            graphics::Image::from_rgba8(ctx, side, side, (*atlas)->to_rgba(menu_.palette()));
+        auto image = atlas_image::image(ctx, **atlas, menu_.palette());
         if (!image) return tl::unexpected(image.error());
         cursor_image_ = std::move(*image);
         cursor_atlas_ = *atlas;

@@ -74,8 +74,7 @@ tl::expected<void, FrameworkError> Menu::draw(game::Game& game, Context& ctx) co
             ResourceKey(image.sheet), ctx, &objects::TextureAtlas::load_from_files_yaml);
         if (!atlas) fatal("error loading texture atlas", atlas.error());
         const auto cached = game.cached_image(image.sheet + std::to_string(palette_hash_), [&] {
-            const auto side = static_cast<std::uint16_t>((*atlas)->width);
-            return graphics::Image::from_rgba8(ctx, side, side, (*atlas)->to_rgba(palette_));
+            return atlas_image::image(ctx, **atlas, palette_);
         });
         if (!cached) return tl::unexpected(cached.error());
         const graphics::DrawParam param =

@@ -113,10 +113,8 @@ tl::expected<void, FrameworkError> draw_entities(platform::ecs::World& world,
                 key += d.palette->name;
                 colours = d.palette->colours;
             }
-            const auto cached = game.cached_image(key, [&] {
-                const auto side = static_cast<std::uint16_t>((*atlas)->width);
-                return graphics::Image::from_rgba8(ctx, side, side, (*atlas)->to_rgba(colours));
-            });
+            const auto cached =
+                game.cached_image(key, [&] { return atlas_image::image(ctx, **atlas, colours); });
             if (!cached) fatal("the program could not go on", cached.error());
 
             const graphics::DrawParam param =
