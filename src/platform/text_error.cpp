@@ -24,6 +24,11 @@ TextError TextError::at_offset(std::string_view text, std::size_t offset, std::s
     return TextError(std::move(message), line, column);
 }
 
+TextError TextError::too_long(std::size_t bytes, std::size_t limit) {
+    return TextError(
+        fmt::format("a text of {} bytes, more than the {} that the reader takes", bytes, limit));
+}
+
 std::string TextError::message() const {
     if (line_ == 0) return message_;
     return fmt::format("{}:{}: {}", line_, column_, message_);

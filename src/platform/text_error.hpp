@@ -17,6 +17,8 @@ public:
     // The error at byte `offset` of `text`; columns count characters (every byte but UTF-8
     // continuation bytes), an offset past the end counts as the end.
     static TextError at_offset(std::string_view text, std::size_t offset, std::string message);
+    // A text of `bytes` bytes refused unread, being longer than the reader's `limit`.
+    static TextError too_long(std::size_t bytes, std::size_t limit);
 
     // "3:14: expected `:` after the field name `x`", or the bare text without a position.
     std::string message() const;

@@ -1,7 +1,6 @@
 #include "platform/ron/reader.hpp"
 
 #include <iterator>
-#include <string>
 
 #include "platform/ron/chars.hpp"
 
@@ -13,11 +12,6 @@ tl::expected<std::string, Error> read_stream(std::istream& in) {
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) return tl::unexpected(Error("failed to read the stream"));
     return text;
-}
-
-Error text_too_long(std::size_t bytes) {
-    return Error("a text of " + std::to_string(bytes) + " bytes, more than the " +
-                 std::to_string(kMaxTextBytes) + " that the reader takes");
 }
 
 // ---- errors

@@ -182,17 +182,16 @@ private:
     std::string scratch_;
 };
 
-// Decodes one T from the whole text: the value, then only white space and comments.
 // The longest text read: the metadata files are a few kilobytes, and decoded records can take
 // ten times their text (a map of short text keys: 40 MiB from 4 MiB).
 inline constexpr std::size_t kMaxTextBytes = std::size_t{4} << 20;
 
-// The error for a text longer than kMaxTextBytes.
-Error text_too_long(std::size_t bytes);
-
+// Decodes one T from the whole text: the value, then only white space and comments. A text
+// longer than kMaxTextBytes is an error, before anything is read.
 template <class T>
 tl::expected<T, Error> parse_text(std::string_view text) {
-    if (text.size() > kMaxTextBytes) return tl::unexpected(text_too_long(text.size()));
+    if (text.size() > kMaxTextBytes)
+        return tl::unexpected(Error::too_long(text.size(), kMaxTextBytes));
     if (!platform::utf8::is_valid(text))
         return tl::unexpected(Error("stream did not contain valid UTF-8"));
     Reader reader(text);

@@ -82,12 +82,8 @@ Error error_at(const Node& at, std::string message) {
 }
 
 tl::expected<Node, Error> load(std::string_view text) {
-    if (text.size() > kMaxTextBytes) {
-        return tl::unexpected(
-            Error(fmt::format("a text of {} bytes, more than the {} that the "
-                              "reader takes",
-                              text.size(), kMaxTextBytes)));
-    }
+    if (text.size() > kMaxTextBytes)
+        return tl::unexpected(Error::too_long(text.size(), kMaxTextBytes));
     try {
         return NodeAccess::make(YAML::Load(std::string(text)));
     } catch (const YAML::Exception& e) {
