@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "support/memory.hpp"
 #include "support/process.hpp"
-#include "support/sanitizers.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {

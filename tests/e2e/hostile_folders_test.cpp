@@ -42,8 +42,8 @@
 #include "platform/ron/reader.hpp"
 #include "platform/store/store.hpp"
 #include "platform/yaml/yaml.hpp"
+#include "support/memory.hpp"
 #include "support/process.hpp"
-#include "support/sanitizers.hpp"
 #include "support/temp_dir.hpp"
 #include "support/x11.hpp"
 #include "support/zip.hpp"
@@ -526,17 +526,10 @@ std::vector<Case> budget_cases() {
     };
 }
 
-std::uint64_t address_space_now() {
-    std::ifstream statm("/proc/self/statm");
-    std::uint64_t pages = 0;
-    statm >> pages;
-    return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
-}
-
 // Runs `loader` in a forked child under the memory bound; its result text goes to `out`, its
 // standard error to `err`. Returns the child's exit code, or -signal.
 int run_loader(const Case& c, const Folder& f, const fs::path& out, const fs::path& err) {
-    const std::uint64_t bound = address_space_now() + c.loader_address_space;
+    const std::uint64_t bound = test_support::address_space_bytes() + c.loader_address_space;
     // Nothing buffered may be written twice, by the child's fatal stop too.
     std::fflush(stdout);
     std::fflush(stderr);

@@ -2,17 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "support/sanitizers.hpp"
+#include "support/memory.hpp"
 
 namespace oom = platform::out_of_memory;
 
@@ -23,11 +21,7 @@ using test_support::kSanitized;
 // Caps the address space at what the process holds now and 64 MiB more, then allocates until
 // an allocation fails.
 void exhaust() {
-    std::ifstream statm("/proc/self/statm");
-    std::uint64_t pages = 0;
-    statm >> pages;
-    const std::uint64_t bound =
-        pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)) + (std::uint64_t{64} << 20);
+    const std::uint64_t bound = test_support::address_space_bytes() + (std::uint64_t{64} << 20);
     const rlimit limit{bound, bound};
     ::setrlimit(RLIMIT_AS, &limit);
     std::vector<std::vector<char>> hog;

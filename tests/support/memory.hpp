@@ -1,7 +1,13 @@
 #pragma once
-// Which sanitizer this test was built with: the address and thread checkers reserve far more
-// address space than a plain build and hold freed memory back, so limits on memory and address
-// space mean something only without them.
+// Memory in the tests that bound it: which sanitizer a test was built with (the address and
+// thread checkers reserve far more address space than a plain build and hold freed memory
+// back, so limits on memory and address space mean something only without them), and the
+// address space this process holds now.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
 
 namespace test_support {
 
@@ -30,5 +36,13 @@ inline constexpr bool kThreadSanitizer = false;
 #endif
 
 inline constexpr bool kSanitized = kAddressSanitizer || kThreadSanitizer;
+
+// The bytes of address space this process holds (/proc/self/statm).
+inline std::uint64_t address_space_bytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
 
 }  // namespace test_support
