@@ -92,13 +92,23 @@ tl::expected<std::shared_ptr<SdlVideo>, FrameworkError> SdlVideo::acquire() {
         const std::string drivers = on_screen_drivers();
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
     }
-    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    // A display that is named can be out of reach for a moment (a loaded server that has just
+    // let a client go): it gets a second before the start gives up on it.
+    const bool display_named =
+        !environment("DISPLAY").empty() || !environment("WAYLAND_DISPLAY").empty();
+    for (int retry = 0; started != 0 && chosen_here && display_named && retry < 10; ++retry) {
+        SDL_Delay(100);
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
     if (chosen_here) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (started != 0) {
         if (chosen_here) {
-            return tl::unexpected(FrameworkError::window(
-                fmt::format("no display to show the window on ({}, {})",
-                            display_variable("DISPLAY"), display_variable("WAYLAND_DISPLAY"))));
+            // SDL's own reason, where it gives one, after the display variables.
+            const std::string_view reason = SDL_GetError();
+            return tl::unexpected(FrameworkError::window(fmt::format(
+                "no display to show the window on ({}, {}){}{}", display_variable("DISPLAY"),
+                display_variable("WAYLAND_DISPLAY"), reason.empty() ? "" : ": ", reason)));
         }
         return tl::unexpected(sdl_error("cannot start SDL video"));
     }
