@@ -547,6 +547,7 @@ TEST_F(EncounterSteps, NothingIsDrawnOutsideThePictureAndThePictureStaysAsItWas)
 
     ASSERT_TRUE(gfx::clear(f.ctx(), gfx::Color::from_rgba8(200, 30, 90, 255)));
     ASSERT_TRUE(scene->draw(f.game(), f.ctx()));
+    EXPECT_EQ(gfx::clip(f.ctx()), std::nullopt);  // the next scene draws on the whole window
     const auto drawn = gfx::read_pixels(f.ctx());
     ASSERT_TRUE(drawn);
     ASSERT_EQ(drawn->width, 800u);
