@@ -1,13 +1,15 @@
 // A fight on the sample data under a real window (needs a display): the draw of one frame
 // (background, entities, overlay; present excluded), a whole frame of a 4-knight fight with its
 // draw calls, the set-up of an encounter cold and warm, and the rate of logic steps over a
-// 60-second fight with a stall in the middle.
+// 60-second fight with a stall in the middle; and a 2-knight fight's frames, presented, with
+// the CPU time they cost.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <numeric>
 #include <thread>
 
@@ -143,6 +145,51 @@ void BM_EncounterFrame4Knights(benchmark::State& bench) {
                            static_cast<double>(bench.iterations()));
 }
 BENCHMARK(BM_EncounterFrame4Knights)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// Frames of a 2-knight fight as the program shows them on its 800 x 600 window: the loop's
+// frame (update at its pace, draw) and the present, paced to 60 Hz. Under a software renderer
+// the fill is most of the cost; "cores" is the process's CPU time, summed over all threads
+// (the renderer's too), per second of the wall clock.
+void BM_EncounterFramePresented(benchmark::State& bench) {
+    Window w;
+    if (!w.open(bench)) return;
+    auto scene = w.fight(2);
+    if (!scene) return bench.SkipWithError("set-up failed");
+    warm_up(*scene, *w.game);
+    const double changes = static_cast<double>(image_changes(*scene) + 1);
+    double now = 0.0;
+    w.ctx().timer() = platform::framework::Timer([&] { return now; });
+    scenes::SceneStack stack(std::move(*w.game));
+    stack.push(std::move(scene));
+    event_loop::MainState state(controls::create_key_bindings(), std::move(stack));
+    struct NoEvents {
+        std::optional<platform::framework::Event> poll() { return std::nullopt; }
+    } events;
+    const auto cpu_seconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    using Clock = std::chrono::steady_clock;
+    const std::uint64_t calls = graphics::draw_call_count(w.ctx());
+    const double cpu_before = cpu_seconds();
+    const auto wall_before = Clock::now();
+    for (auto _ : bench) {
+        now += 1.0 / 60.0;
+        event_loop::frame(w.ctx(), events, state);
+        if (!graphics::present(w.ctx())) return bench.SkipWithError("present failed");
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - wall_before).count();
+    bench.counters["cores"] = (cpu_seconds() - cpu_before) / wall;
+    bench.counters["draw_calls_per_frame"] =
+        static_cast<double>(graphics::draw_call_count(w.ctx()) - calls) /
+        static_cast<double>(bench.iterations());
+    bench.counters["image_changes_plus_overlay"] = changes;
+}
+BENCHMARK(BM_EncounterFramePresented)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Cold: a new Game (empty store and image cache) every time; warm: the same Game, as a second
 // fight of a run finds it.

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "combat/knight_palettes.hpp"
@@ -203,16 +204,27 @@ Problems check_weapon_sheets(std::string_view file, const files::AnimationMap& a
                              const files::collide::CollisionBoxes& collision_boxes) {
     Problems out;
     for (const std::string& name : names(animations)) {
-        std::set<std::string> missing;
+        // Sheet -> the highest image its weapon parts draw.
+        std::map<std::string, std::uint64_t> highest;
         for (const files::Frame& frame : animations.at(name).frames)
             for (const files::SpriteImage& img : frame.images)
-                if (img.image_type == files::ImageType::Collider &&
-                    !collision_boxes.sheets.contains(img.sheet))
-                    missing.insert(img.sheet);
-        for (const std::string& sheet : missing)
-            out.push_back(
-                {at(file, name),
-                 fmt::format("weapon parts of \"{}\", which has no block in collide.hit", sheet)});
+                if (img.image_type == files::ImageType::Collider) {
+                    auto [it, fresh] = highest.try_emplace(img.sheet, img.image);
+                    if (!fresh) it->second = std::max(it->second, img.image);
+                }
+        for (const auto& [sheet, image] : highest) {
+            const auto block = collision_boxes.sheets.find(sheet);
+            if (block == collision_boxes.sheets.end())
+                out.push_back(
+                    {at(file, name),
+                     fmt::format("weapon parts of \"{}\", which has no block in collide.hit",
+                                 sheet)});
+            else if (image >= block->second.size())
+                out.push_back({at(file, name),
+                               fmt::format("weapon image {} of \"{}\", past its block of {} in "
+                                           "collide.hit",
+                                           image, sheet, block->second.size())});
+        }
     }
     return out;
 }

@@ -43,15 +43,15 @@ const std::vector<std::string>& attack_animations();
 // `walk_steps` for the walks, 2 for the timed actions, and for "throw_dagger" enough for the
 // dagger to leave the hand.
 std::size_t frames_needed(std::string_view animation, std::size_t walk_steps);
-// The most damage one hit may deal: hit points are 32-bit signed and subtract wrapping, so a
-// larger value would heal or kill at once.
+// The most damage one hit may deal, the largest of the 32-bit signed hit points. (Several hits
+// in one step may add up past the lowest hit points: the points then stay at the lowest.)
 inline constexpr std::uint64_t kMaxDamage = std::numeric_limits<std::int32_t>::max();
 
 // Everything a fight's rules need of its data, checked once when the encounter is set up:
 // for every unit kind of `sprites` but the thrown dagger, its animations (check_fighter), its
 // walking step tables in `movement` and its damage entries; the dagger's flight
 // (check_missile); and every sprite part of every kind naming a sheet of `textures` and an
-// image within it, and every weapon part a sheet with weapon points in `collision_boxes`.
+// image within it, and every weapon part an image of its sheet's block in `collision_boxes`.
 // Each kind's animations are named by their file in `animation_files` (kind -> resource key,
 // as in "/entities.ron"), or "/" + kind + ".ron" where it has none.
 Problems check_fight_data(const animation::SpriteData& sprites,
@@ -81,8 +81,9 @@ Problems check_missile(std::string_view file, const files::AnimationMap& animati
 Problems check_sheets(std::string_view file, const files::AnimationMap& animations,
                       const std::map<std::string, std::size_t, std::less<>>& image_counts);
 
-// Every sheet that weapon parts draw from has a block in "collide.hit": without one the
-// weapon never strikes. One problem per animation and sheet.
+// Every sheet that weapon parts draw from has a block in "collide.hit" that reaches every
+// image they draw: without one the weapon never strikes. One problem per animation and sheet,
+// naming the highest image past the block.
 Problems check_weapon_sheets(std::string_view file, const files::AnimationMap& animations,
                              const files::collide::CollisionBoxes& collision_boxes);
 

@@ -44,25 +44,24 @@ using platform::store::ResourceKey;
 
 namespace {
 
-// Fills the window outside the fight's picture with black.
-graphics::Result cover_outside_picture(const game::Game& game, Context& ctx) {
-    // In the fight's coordinates (the window's, divided by the screen scale).
-    const graphics::Rect screen = graphics::screen_coordinates(ctx);
-    const float w = screen.w / game.screen_scale[0];
-    const float h = screen.h / game.screen_scale[1];
-    constexpr auto kW = static_cast<float>(piv::kWidth);
-    constexpr auto kH = static_cast<float>(piv::kHeight);
-    const graphics::Rect right{kW, 0.0f, w - kW, h};
-    const graphics::Rect below{0.0f, kH, std::min(w, kW), h - kH};
-    for (const graphics::Rect& r : {right, below}) {
-        if (!(r.w > 0.0f && r.h > 0.0f)) continue;
-        auto mesh =
-            graphics::Mesh::rectangle(graphics::DrawMode::filled(), r, graphics::Color::black());
-        if (!mesh) return tl::unexpected(mesh.error());
-        if (auto drawn = graphics::draw(ctx, *mesh, graphics::DrawParam()); !drawn) return drawn;
+// While it lives, what is drawn on the window lands only on the fight's picture; then the
+// clip is what it was.
+class PictureClip {
+public:
+    PictureClip(const game::Game& game, Context& ctx) : ctx_(ctx), before_(graphics::clip(ctx)) {
+        constexpr auto kW = static_cast<float>(piv::kWidth);
+        constexpr auto kH = static_cast<float>(piv::kHeight);
+        graphics::set_clip(
+            ctx, graphics::Rect{0.0f, 0.0f, kW * game.screen_scale[0], kH * game.screen_scale[1]});
     }
-    return {};
-}
+    ~PictureClip() { graphics::set_clip(ctx_, before_); }
+    PictureClip(const PictureClip&) = delete;
+    PictureClip& operator=(const PictureClip&) = delete;
+
+private:
+    Context& ctx_;
+    std::optional<graphics::Rect> before_;
+};
 
 }  // namespace
 
@@ -175,14 +174,14 @@ SceneChange EncounterScene::logic_step(game::Game& game) {
 tl::expected<void, FrameworkError> EncounterScene::draw(game::Game& game, Context& ctx) {
     // The window outside the fight's picture stays black: the frame starts black, so that
     // nothing of an earlier frame shows through, and what the fight draws past the picture's
-    // edges (a dagger flying off, a knight or a blood stain at the border) is covered again.
+    // edges (a dagger flying off, a knight or a blood stain at the border) is clipped away.
     if (auto cleared = graphics::clear(ctx, graphics::Color::black()); !cleared) return cleared;
+    const PictureClip clip(game, ctx);
     if (auto drawn = graphics::draw(ctx, *background_, graphics::DrawParam()); !drawn) return drawn;
     if (auto drawn = world::draw_entities(world_, default_palette_, &*background_, game, ctx);
         !drawn)
         return drawn;
-    if (auto drawn = draw_overlay(ctx); !drawn) return drawn;
-    return cover_outside_picture(game, ctx);
+    return draw_overlay(ctx);
 }
 
 tl::expected<void, FrameworkError> EncounterScene::draw_overlay(Context& ctx) const {

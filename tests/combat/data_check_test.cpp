@@ -213,7 +213,7 @@ TEST(DataCheck, FightData) {
              d.damage["knight"]["chop"] = 1073741823;
          },
          ""},
-        // Hit points are 32-bit and subtract wrapping: these would heal, or kill at once.
+        // Past the 32-bit signed hit points' range.
         {"damage that heals", [](FightData& d) { d.damage["knight"]["swing"] = 4294967295; },
          "/damage.ron: knight: swing: 4294967295 is more than 2147483647\n"},
         {"damage past the hit points' range",
@@ -229,6 +229,19 @@ TEST(DataCheck, FightData) {
          [](FightData& d) { d.boxes.sheets.clear(); },
          "/dagger.ron: fly: weapon parts of \"dagger.cel\", which has no block in collide.hit\n"
          "/knight_anims.ron: swing: weapon parts of \"sword.cel\", which has no block in "
+         "collide.hit\n"},
+        // One line per animation and sheet, with the highest image past the block.
+        {"weapon images past their sheet's block in collide.hit",
+         [](FightData& d) {
+             d.textures["sword.cel"].rects.resize(4);
+             for (std::uint64_t image : {3, 2})
+                 d.sprites["knight"]["swing"].frames[0].images.push_back(
+                     {"sword.cel", image, 4, 10, files::ImageType::Collider});
+             d.boxes.sheets["dagger.cel"].clear();
+         },
+         "/dagger.ron: fly: weapon image 0 of \"dagger.cel\", past its block of 0 in "
+         "collide.hit\n"
+         "/knight_anims.ron: swing: weapon image 3 of \"sword.cel\", past its block of 1 in "
          "collide.hit\n"},
         {"a knight's palette too short", [](FightData& d) { d.palettes["blue_knight"] = {0x125}; },
          "/palettes.yaml: blue_knight: 1 colours, 3 needed\n"},

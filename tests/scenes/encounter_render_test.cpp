@@ -547,6 +547,7 @@ TEST_F(EncounterSteps, NothingIsDrawnOutsideThePictureAndThePictureStaysAsItWas)
 
     ASSERT_TRUE(gfx::clear(f.ctx(), gfx::Color::from_rgba8(200, 30, 90, 255)));
     ASSERT_TRUE(scene->draw(f.game(), f.ctx()));
+    EXPECT_EQ(gfx::clip(f.ctx()), std::nullopt);  // the next scene draws on the whole window
     const auto drawn = gfx::read_pixels(f.ctx());
     ASSERT_TRUE(drawn);
     ASSERT_EQ(drawn->width, 800u);
@@ -690,13 +691,35 @@ const std::vector<Stop>& stops() {
         // The swords would never strike.
         {"WeaponSheetWithoutPoints",
          [](const Folder& d) {
-             const std::vector<dosfmt::CollideBlock> dagger_only{{"dagger.cel", {{{{1, 1}}}}}};
+             const std::vector<std::pair<unsigned, unsigned>> point{{1, 1}};
+             // The dagger flies with image 1.
+             const std::vector<dosfmt::CollideBlock> dagger_only{{"dagger.cel", {point, point}}};
              d.write("gravelorn/collide.hit", dosfmt::write_collide_hit(dagger_only));
          },
          2,
          "^the fight's data breaks the limits of its rules:\n"
          "/knight.ron: back_swing: weapon parts of \"sword.cel\", which has no block in "
          "collide.hit\n"},
+        // The swords of the other attacks would never strike: the sword's block ends at
+        // image 4, which only the swing reaches.
+        {"WeaponImagesPastTheirBlock",
+         [](const Folder& d) {
+             const std::vector<std::pair<unsigned, unsigned>> point{{1, 1}};
+             const std::vector<dosfmt::CollideBlock> short_sword{
+                 {"dagger.cel", {point, point}},
+                 {"sword.cel", {point, point, point, point, point}}};
+             d.write("gravelorn/collide.hit", dosfmt::write_collide_hit(short_sword));
+         },
+         2,
+         "^the fight's data breaks the limits of its rules:\n"
+         "/knight.ron: back_swing: weapon image 8 of \"sword.cel\", past its block of 5 in "
+         "collide.hit\n"
+         "/knight.ron: chop: weapon image 18 of \"sword.cel\", past its block of 5 in "
+         "collide.hit\n"
+         "/knight.ron: thrust: weapon image 11 of \"sword.cel\", past its block of 5 in "
+         "collide.hit\n"
+         "/knight.ron: up_thrust: weapon image 15 of \"sword.cel\", past its block of 5 in "
+         "collide.hit\n$"},
         {"MainSceneSwap",
          [](const Folder& d) {
              d.edit("palettes.ron", "TroggSpear: {", "TroggSpear: {40: 0x111, ");

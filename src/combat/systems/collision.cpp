@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,15 @@ using components::state::HitType;
 using components::state::State;
 using platform::ecs::Entity;
 using platform::ecs::join;
+
+// Hit points less the damage, held at the lowest value where the difference would wrap: no
+// set of hits may leave a unit healthier.
+std::int32_t less_damage(std::int32_t points, std::uint32_t damage) {
+    const std::int64_t left = std::int64_t{points} - std::int64_t{damage};
+    return left < std::numeric_limits<std::int32_t>::min()
+               ? std::numeric_limits<std::int32_t>::min()
+               : static_cast<std::int32_t>(left);
+}
 
 bool overlaps(const BoundingBox& a, const BoundingBox& b) {
     const std::int64_t ax = a.x, ay = a.y, bx = b.x, by = b.y;
@@ -243,7 +253,7 @@ void ResolveCollisionsSystem::run(platform::ecs::SystemData<Reads, Writes>& data
                     damage = *value;
                     if (a->action == Action::Attack{AttackType::Chop}) damage *= 2;
                 }
-                health->points = wrapping::sub(health->points, static_cast<std::int32_t>(damage));
+                health->points = less_damage(health->points, damage);
                 if (const auto* death = d->action.get_if<Action::Death>()) {
                     if (death->animation == "death") decapitate.push_back(victim);
                 } else if (!d->action.is<Action::Dead>()) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,37 @@ TEST(Damage, TwoKnightsHittingEachOtherAreBothHit) {
     EXPECT_EQ(health(w, b), 18);
     EXPECT_EQ(state(w, a).action, Action(Action::Hit{HitType::Sliced}));
     EXPECT_EQ(state(w, b).action, Action(Action::Hit{HitType::Sliced}));
+}
+
+// Hits of one step add up, and never past the lowest hit points: two of the largest swings
+// from both sides would wrap 100 points round to 102.
+TEST(Damage, HitsThatAddUpPastTheLowestPointsStopThereAndKill) {
+    constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        std::uint32_t swing;
+        int attackers;
+        std::int32_t left;
+    };
+    const Case cases[] = {
+        {2147483647, 1, -2147483547},  // one hit: as far as the points go
+        {2147483647, 2, kLowest},      // 100 - 4294967294 would wrap to 102
+        {1073741874, 2, kLowest},      // exactly the lowest points
+        {1073741875, 2, kLowest},      // 2 below them
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.attackers) + " x " + std::to_string(c.swing));
+        StepWorld w;
+        install_fixture(w);
+        w.resource<combat::damage::DamageTables>().tables["knight"]["swing"] = c.swing;
+        const Action swing = Action::Attack{AttackType::Swing};
+        add_unit(w, {.action = swing});
+        if (c.attackers == 2) add_unit(w, {.x = 132, .direction = -1, .action = swing});
+        const Entity victim = add_unit(w, {.x = 116, .health = 100});
+        w.step();
+        EXPECT_EQ(health(w, victim), c.left);
+        w.step();
+        EXPECT_EQ(state(w, victim).action, Action(Action::Death{"death"}));
+    }
 }
 
 TEST(DamageDeathTest, DataThatSlipsThroughStops) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/framework/context.hpp"
@@ -267,6 +269,41 @@ TEST_F(Render, DrawsOfOneImageShareADrawCall) {
     EXPECT_EQ(calls() - before, 2u);
     p = pixels();
     EXPECT_EQ(p.at(9, 9), kRed);
+}
+
+// The clip cuts what is drawn on the window to its rectangle, draws queued before a change
+// included; clearing and drawing into a canvas ignore it.
+TEST_F(Render, TheClipKeepsWindowDrawsInsideItsRectangle) {
+    const auto fill = [&](gfx::Rect r, gfx::Color c) {
+        auto mesh = gfx::Mesh::rectangle(gfx::DrawMode::filled(), r, c);
+        ASSERT_TRUE(mesh);
+        ok(gfx::draw(*ctx, *mesh, gfx::DrawParam{}));
+    };
+    const gfx::Rect clip{10, 20, 30, 40};
+    ok(gfx::clear(*ctx, gfx::Color::from_rgba8(255, 0, 0, 255)));
+    gfx::set_clip(*ctx, clip);
+    EXPECT_EQ(gfx::clip(*ctx), clip);
+    ok(gfx::clear(*ctx, gfx::Color::black()));
+    fill({0, 0, 800, 600}, gfx::Color::white());
+    target();  // a canvas: drawn whole
+    fill({0, 0, 16, 16}, gfx::Color::white());
+    const auto on_canvas = pixels();
+    EXPECT_EQ(on_canvas.at(0, 0), kWhite);
+    EXPECT_EQ(on_canvas.at(15, 15), kWhite);
+    gfx::set_canvas(*ctx, nullptr);
+    fill({0, 0, 800, 600}, gfx::Color::white());
+    gfx::set_clip(*ctx, std::nullopt);
+    EXPECT_EQ(gfx::clip(*ctx), std::nullopt);
+    fill({700, 500, 10, 10}, gfx::Color::from_rgba8(0, 0, 255, 255));
+
+    const auto p = pixels();
+    const Px black{0, 0, 0, 255};
+    EXPECT_EQ(p.at(10, 20), kWhite);
+    EXPECT_EQ(p.at(39, 59), kWhite);
+    for (const auto& [x, y] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+             {9, 20}, {40, 20}, {10, 19}, {10, 60}, {0, 0}, {799, 599}})
+        EXPECT_EQ(p.at(x, y), black) << x << ", " << y;
+    EXPECT_EQ(p.at(705, 505), kBlue);
 }
 
 TEST_F(Render, BadImagesImagesOfAnEndedContextAndASecondWindowAreRefused) {

@@ -77,6 +77,15 @@ void set_canvas(Context& ctx, const Canvas* canvas) {
     if (Renderer* r = ctx.renderer()) r->set_target(canvas ? canvas->framebuffer() : nullptr);
 }
 
+void set_clip(Context& ctx, std::optional<Rect> rect) {
+    if (Renderer* r = ctx.renderer()) r->set_clip(rect);
+}
+
+std::optional<Rect> clip(const Context& ctx) {
+    const Renderer* r = ctx.renderer();
+    return r ? r->clip() : std::nullopt;
+}
+
 void push_transform(Context& ctx, const Matrix& m) {
     if (Renderer* r = ctx.renderer()) r->stack().push_back(m);
 }

@@ -9,11 +9,12 @@
 // then by its draw parameter. Colours blend over the target by their alpha.
 //
 // Draws are queued: consecutive draws over the same image and filter (a sprite batch, many
-// meshes, the same image again and again) go out as one draw call. Changing the target,
-// clearing, reading pixels and presenting send what is queued.
+// meshes, the same image again and again) go out as one draw call. Changing the target or
+// the clip, clearing, reading pixels and presenting send what is queued.
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <tl/expected.hpp>
 #include <vector>
@@ -43,6 +44,13 @@ Result present(Context& ctx);
 // The target of drawing: a canvas, or the window for nullptr. The context keeps the canvas's
 // pixels alive while it is the target.
 void set_canvas(Context& ctx, const Canvas* canvas);
+
+// The clip of what is drawn on the window: from now on a draw on the window lands only inside
+// `rect` (the window's screen coordinates, untouched by the transform stack), or everywhere
+// for nullopt, as at the start. Drawing into a canvas is never clipped, and clear fills the
+// whole target all the same.
+void set_clip(Context& ctx, std::optional<Rect> rect);
+std::optional<Rect> clip(const Context& ctx);
 
 // The stack starts with one identity entry and never gets empty: popping the last entry
 // leaves an identity. Changes take effect at apply_transformations.

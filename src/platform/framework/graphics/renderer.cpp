@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "platform/framework/leak_check.hpp"
@@ -226,6 +228,7 @@ tl::expected<std::shared_ptr<Framebuffer>, FrameworkError> Renderer::create_fram
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status == GL_FRAMEBUFFER_COMPLETE) {
         glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
     }
@@ -242,6 +245,12 @@ void Renderer::set_target(std::shared_ptr<Framebuffer> target) {
     flush();
     target_ = std::move(target);
     bind_target();
+}
+
+void Renderer::set_clip(std::optional<Rect> rect) {
+    if (rect == clip_) return;
+    flush();
+    clip_ = rect;
 }
 
 Vector2 Renderer::target_size() const {
@@ -267,10 +276,28 @@ void Renderer::bind_target() {
         glViewport(0, 0, target_->color()->width(), target_->color()->height());
         glUniform4f(projection_uniform_, 2.0f / size.x, 2.0f / size.y, -1.0f, -1.0f);
     } else {
+        const int width = window_.drawable_width(), height = window_.drawable_height();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, window_.drawable_width(), window_.drawable_height());
+        glViewport(0, 0, width, height);
         glUniform4f(projection_uniform_, 2.0f / size.x, -2.0f / size.y, -1.0f, 1.0f);
+        if (clip_) {
+            // To the drawable's pixels, whose rows count from the bottom; an edge between two
+            // pixels keeps the pixels whose centres lie inside.
+            const auto pixel = [](float v, float scale, int end) {
+                return std::clamp(static_cast<int>(std::lround(v * scale)), 0, end);
+            };
+            const float sx = static_cast<float>(width) / size.x;
+            const float sy = static_cast<float>(height) / size.y;
+            const int left = pixel(clip_->x, sx, width);
+            const int right = std::max(left, pixel(clip_->x + clip_->w, sx, width));
+            const int top = pixel(clip_->y, sy, height);
+            const int bottom = std::max(top, pixel(clip_->y + clip_->h, sy, height));
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(left, height - bottom, right - left, bottom - top);
+            return;
+        }
     }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 tl::expected<void, FrameworkError> Renderer::check_source(const Texture& texture) const {
@@ -319,6 +346,7 @@ void Renderer::flush() {
 void Renderer::clear(Color c) {
     flush();
     bind_target();
+    glDisable(GL_SCISSOR_TEST);  // the whole target, whatever the clip
     glClearColor(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
     glClear(GL_COLOR_BUFFER_BIT);
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <tl/expected.hpp>
@@ -101,6 +102,11 @@ public:
     Vector2 target_size() const;
     Rect screen_coordinates() const;
 
+    // The window's clip, in its screen coordinates (graphics.hpp); sends what is queued when
+    // it changes.
+    void set_clip(std::optional<Rect> rect);
+    const std::optional<Rect>& clip() const { return clip_; }
+
     std::vector<Matrix>& stack() { return stack_; }
     const Matrix& applied() const { return applied_; }
     void apply_transformations() { applied_ = stack_.back(); }
@@ -126,7 +132,7 @@ public:
 
 private:
     explicit Renderer(Window& window) : window_(window) {}
-    // Binds the target with its viewport and projection. Done before every use rather than
+    // Binds the target with its viewport, projection and scissor. Done before every use rather than
     // on changes only, so that nothing is drawn with stale state (a fullscreen window, for
     // one, can get its final size after it was made).
     void bind_target();
@@ -138,6 +144,7 @@ private:
     GLint max_texture_size_ = 0;
     std::shared_ptr<Texture> white_;
     std::shared_ptr<Framebuffer> target_;
+    std::optional<Rect> clip_;
     FilterMode default_filter_ = FilterMode::Linear;
     std::vector<Matrix> stack_{Matrix::identity()};
     Matrix applied_ = Matrix::identity();
