@@ -17,8 +17,8 @@
 namespace game {
 
 // What all the images of the cache may take together, for the whole run. The sample data's
-// fights and menus hold some 16 MiB of them; two sheets of the largest accepted side take
-// 205 MiB; the budget refuses a third.
+// menus and fights hold less than 16 MiB of them; two images of a sheet of the largest
+// accepted side take 205 MiB, and the budget refuses a third.
 inline constexpr std::uint64_t kMaxImageCacheBytes = std::uint64_t{256} << 20;
 
 // What an image will cost the cache, known before it is made, and what the stop names when
