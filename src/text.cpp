@@ -137,9 +137,10 @@ tl::expected<graphics::SpriteBatch, Error> as_sprite_batch(const files::Text& te
         platform::fatal("error with textureatlas " + text.font + " in as_sprite_batch",
                         atlas.error());
 
-    const auto cached = game.cached_image(text.font + std::to_string(palette_hash), [&] {
-        return scenes::atlas_image::image(ctx, **atlas, palette);
-    });
+    const std::string hash = std::to_string(palette_hash);
+    const auto cached = game.cached_image(
+        text.font + hash, {scenes::atlas_image::image_bytes(**atlas), text.font, hash},
+        [&] { return scenes::atlas_image::image(ctx, **atlas, palette); });
     if (!cached) return tl::unexpected(Error(cached.error()));
 
     graphics::SpriteBatch batch(**cached);

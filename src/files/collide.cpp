@@ -1,6 +1,7 @@
 #include "files/collide.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "files/dos_loader.hpp"
 #include "platform/debug_form.hpp"
@@ -55,6 +56,11 @@ std::string CollisionPoints::debug_form() const {
 }
 
 tl::expected<CollisionBoxes, CollideError> parse_collide_hit(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > kMaxCollideBytes) {
+        return tl::unexpected<CollideError>(CollideError::Io{platform::IoError::corrupt(
+            "collide.hit: " + std::to_string(bytes.size()) + " bytes, more than the " +
+            std::to_string(kMaxCollideBytes) + " bytes a collision-point file may have")});
+    }
     if (!platform::utf8::is_valid(bytes)) {
         return tl::unexpected<CollideError>(
             CollideError::Io{platform::IoError::corrupt("stream did not contain valid UTF-8")});

@@ -11,6 +11,7 @@
 // Reading stops quietly at the first block that does not match; only a first block that
 // does not match is an error.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -28,6 +29,11 @@
 #include "platform/store/store_fwd.hpp"
 
 namespace files::collide {
+
+// The longest collision-point file read. The game's own is a few KB (a block per sprite
+// file, a line per image); the parse tree of a text is some 37 times its size, so a longer
+// text is refused before it is parsed.
+inline constexpr std::size_t kMaxCollideBytes = std::size_t{1} << 20;
 
 struct CollisionPoints {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> points;  // (x, y), in file order
@@ -52,8 +58,8 @@ struct CollisionBoxes {
     friend bool operator==(const CollisionBoxes&, const CollisionBoxes&) = default;
 };
 
-// Reads the whole collision-point file. Invalid UTF-8 is an Io error; a first block that
-// does not match the grammar a Syntax error.
+// Reads the whole collision-point file. A file longer than kMaxCollideBytes or invalid UTF-8
+// is an Io error; a first block that does not match the grammar a Syntax error.
 tl::expected<CollisionBoxes, CollideError> parse_collide_hit(std::span<const std::uint8_t> bytes);
 tl::expected<CollisionBoxes, CollideError> parse_collide_hit(std::string_view text);
 

@@ -18,6 +18,11 @@ tl::expected<platform::framework::graphics::Image, platform::framework::Framewor
     platform::framework::Context& ctx, const objects::TextureAtlas& atlas,
     std::span<const piv::Rgba> palette);
 
+// What image() makes of the atlas takes: its side squared, four bytes a pixel.
+constexpr std::uint64_t image_bytes(const objects::TextureAtlas& atlas) {
+    return std::uint64_t{atlas.width} * atlas.width * 4;
+}
+
 // The source rectangle of image `index` of an atlas, in fractions of the atlas image; an
 // index past the atlas's images stops the program.
 platform::framework::graphics::Rect source_rect(const objects::TextureAtlas& atlas,

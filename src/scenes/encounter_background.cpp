@@ -131,7 +131,9 @@ tl::expected<Background, files::LoadError> build_background(Context& ctx, game::
     for (const files::terrain::TerrainObject& piece : (*terrain_file)->objects) {
         auto piece_sheet = game.store.get<piv::Piv>(ResourceKey(piece.sheet_name), ctx);
         if (!piece_sheet) fatal("error loading piv image in draw_terrain", piece_sheet.error());
-        auto cached = game.cached_image(scenery_key(piece.sheet_name, terrain_type), [&] {
+        const game::ImageCost cost{std::uint64_t{piv::kTextureSide} * piv::kTextureSide * 4,
+                                   piece.sheet_name, terrain_type.name()};
+        auto cached = game.cached_image(scenery_key(piece.sheet_name, terrain_type), cost, [&] {
             // Each piece keeps its own sheet's file palette.
             const piv::Piv copy = piv::Piv::refresh_palette(**piece_sheet);
             return graphics::Image::from_rgba8(ctx, piv::kTextureSide, piv::kTextureSide,

@@ -44,8 +44,7 @@ tl::expected<Menu, MenuError> Menu::create(Context& ctx, platform::store::Store&
         auto picture = store.get<piv::Piv>(ResourceKey(*name), ctx);
         if (!picture) fatal("unable to load piv image " + *name, picture.error());
         menu.palette_ = background_palette(**picture);
-        const std::vector<std::uint8_t> rgba = (*picture)->to_rgba8();
-        auto image = graphics::Image::from_rgba8(ctx, 320, 200, rgba);
+        auto image = graphics::Image::from_rgba8(ctx, 320, 200, (*picture)->to_rgba8());
         if (!image) return tl::unexpected(MenuError(image.error()));
         menu.background_ = std::move(*image);
     } else {
@@ -73,9 +72,10 @@ tl::expected<void, FrameworkError> Menu::draw(game::Game& game, Context& ctx) co
         auto atlas = game.store.get<objects::TextureAtlas>(
             ResourceKey(image.sheet), ctx, &objects::TextureAtlas::load_from_files_yaml);
         if (!atlas) fatal("error loading texture atlas", atlas.error());
-        const auto cached = game.cached_image(image.sheet + std::to_string(palette_hash_), [&] {
-            return atlas_image::image(ctx, **atlas, palette_);
-        });
+        const std::string hash = std::to_string(palette_hash_);
+        const auto cached = game.cached_image(
+            image.sheet + hash, {atlas_image::image_bytes(**atlas), image.sheet, hash},
+            [&] { return atlas_image::image(ctx, **atlas, palette_); });
         if (!cached) return tl::unexpected(cached.error());
         const graphics::DrawParam param =
             graphics::DrawParam()

@@ -108,13 +108,16 @@ tl::expected<void, FrameworkError> draw_entities(platform::ecs::World& world,
 
             key.assign(image->sheet);
             std::span<const piv::Rgba> colours = default_palette;
+            std::string_view palette_name = "default";
             if (d.palette != nullptr) {
                 key += '-';
                 key += d.palette->name;
                 colours = d.palette->colours;
+                palette_name = d.palette->name;
             }
-            const auto cached =
-                game.cached_image(key, [&] { return atlas_image::image(ctx, **atlas, colours); });
+            const auto cached = game.cached_image(
+                key, {atlas_image::image_bytes(**atlas), image->sheet, palette_name},
+                [&] { return atlas_image::image(ctx, **atlas, colours); });
             if (!cached) fatal("the program could not go on", cached.error());
 
             const graphics::DrawParam param =

@@ -35,7 +35,10 @@
 #include "files/palettes.hpp"
 #include "files/screen.hpp"
 #include "files/terrain.hpp"
+#include "game.hpp"
 #include "objects.hpp"
+#include "piv.hpp"
+#include "platform/framework/conf.hpp"
 #include "platform/framework/context.hpp"
 #include "platform/framework/limits.hpp"
 #include "platform/out_of_memory.hpp"
@@ -66,6 +69,13 @@ constexpr std::uint64_t kProgramAddressSpace = std::uint64_t{2} << 30;
 // A sheet of the largest side within the atlas budget costs that budget twice at its peak:
 // its colour image is made in memory, then copied by the driver into a texture.
 constexpr std::uint64_t kPeakMemoryWithLargestSheet = kPeakMemory + 2 * objects::kMaxAtlasBytes;
+
+// A fight on the sample folder: the program, its four knights and the fight's images, with
+// what a reader's budget lets one file add, stay well below this.
+constexpr std::uint64_t kPeakMemoryInAFight = std::uint64_t{1} << 30;
+// A fight with two sheets of the largest side, resident and reserved by the driver: more
+// address space than the menu needs, less than the machine has.
+constexpr std::uint64_t kFightAddressSpace = std::uint64_t{3} << 30;
 
 // The largest side within the atlas budget, and the next.
 constexpr std::int32_t kLargestSide = 5181;
@@ -186,6 +196,30 @@ std::string picture_of_colours(unsigned exponent) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// The sample folder, as the generator wrote it for the build.
+std::map<std::string, std::string> sample_folder() {
+    const fs::path root = fs::path(HM_BINARY_DIR) / "resources";
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        if (e.is_regular_file()) out[fs::relative(e.path(), root).string()] = read_file(e.path());
+    }
+    return out;
+}
+
+// A collision-point file of `bytes` made of valid blocks only: copies of `blocks` (whose last
+// block of a name wins, so the points read stay those of `blocks`), then a block of empty
+// entries for a sheet no one draws that fills it up to the byte.
+std::string collide_of(const std::string& blocks, std::size_t bytes) {
+    std::string text;
+    while (text.size() + blocks.size() + 16 <= bytes) text += blocks;
+    const std::size_t rest = bytes - text.size();  // 16 or more
+    const std::size_t name = (rest - 9) % 3;       // "p.cel\n" + "99\n" is 9 bytes
+    text += "p" + std::string(name, 'x') + ".cel\n";
+    while (text.size() + 3 < bytes) text += "00\n";
+    text += "99\n";
+    return text;
+}
+
 // `text` padded with a comment (# in YAML, // in the object notation) to `bytes` in all.
 std::string padded(std::string text, std::size_t bytes, const std::string& comment) {
     text += comment;
@@ -230,7 +264,23 @@ struct Case {
     // For a loader: the exit code of its child (101 for an orderly fatal stop, whose standard
     // error then holds the needles).
     int loader_exit_code = 0;
+    // Made from the sample folder in place of the base folder.
+    bool sample = false;
+    // For a sample folder: once the menu shows, a fight of this many players is started from
+    // it; a program that must go on then shows the fight.
+    int fight_players = 0;
+    std::uint64_t address_space = kProgramAddressSpace;
 };
+
+// A case on the sample folder in which a four-knight fight is started.
+Case four_knight_fight(std::string name, std::function<void(Folder&)> make, int exit_code,
+                       std::vector<std::string> needles) {
+    Case c{std::move(name), std::move(make), exit_code, std::move(needles)};
+    c.sample = true;
+    c.fight_players = 4;
+    c.peak = kPeakMemoryInAFight;
+    return c;
+}
 
 std::string palette_error(platform::framework::Context& ctx, platform::store::Store& store) {
     auto palettes =
@@ -409,7 +459,60 @@ std::vector<Case> budget_cases() {
     const std::string yaml_budget = "more than the " + std::to_string(yaml_max);
     const std::string atlas_budget =
         "more than the budget of " + std::to_string(objects::kMaxAtlasBytes) + " bytes";
+    const std::size_t conf_max = platform::framework::kMaxConfBytes;
+    const std::size_t collide_max = files::collide::kMaxCollideBytes;
+    const auto sample_collide = [](Folder& f) -> std::string& {
+        return f.files["gravelorn/collide.hit"];
+    };
+    Case largest_sheets = four_knight_fight(
+        "knight.cel and sword.cel at texture_size 5181 in a four-knight fight",
+        [](Folder& f) {
+            for (const std::string sheet : {"knight.cel", "sword.cel"}) {
+                const std::string side = sheet == "knight.cel" ? "512" : "128";
+                const std::string ron = "file: \"" + sheet + "\", texture_size: ";
+                const std::string yaml = "file: \"" + sheet + "\"\n    texture_size: ";
+                f.files["dos_files.ron"] =
+                    replaced(f.files["dos_files.ron"], ron + side, ron + "5181");
+                f.files["files.yaml"] = replaced(f.files["files.yaml"], yaml + side, yaml + "5181");
+            }
+            f.write_resources(f.resources());
+        },
+        101,
+        {"in palette", "more than the budget of " + std::to_string(game::kMaxImageCacheBytes) +
+                           " bytes for all images"});
+    largest_sheets.address_space = kFightAddressSpace;
     return {
+        {"a conf.toml of 64 KiB, the longest",
+         [conf_max](Folder& f) {
+             f.files["conf.toml"] = padded("[window]\nwidth = 800\n", conf_max, "#");
+             f.write_resources(f.resources());
+         },
+         0,
+         {}},
+        {"a conf.toml of 64 KiB and a byte",
+         [conf_max](Folder& f) {
+             f.files["conf.toml"] = padded("[window]\nwidth = 800\n", conf_max + 1, "#");
+             f.write_resources(f.resources());
+         },
+         101,
+         {"/conf.toml: " + std::to_string(conf_max + 1) + " bytes, more than the " +
+          std::to_string(conf_max) + " a settings file may have"}},
+        four_knight_fight("a collide.hit of valid blocks of 1 MiB, the longest, in a fight",
+                          [collide_max, sample_collide](Folder& f) {
+                              sample_collide(f) = collide_of(sample_collide(f), collide_max);
+                              f.write_resources(f.resources());
+                          },
+                          0, {}),
+        four_knight_fight("a collide.hit of valid blocks of 1 MiB and a byte, in a fight",
+                          [collide_max, sample_collide](Folder& f) {
+                              sample_collide(f) = collide_of(sample_collide(f), collide_max + 1);
+                              f.write_resources(f.resources());
+                          },
+                          101,
+                          {"Error loading collision boxes",
+                           std::to_string(collide_max + 1) + " bytes, more than the " +
+                               std::to_string(collide_max) + " bytes"}),
+        largest_sheets,
         {"the cursor sheet at texture_size 16384, the largest texture side",
          [](Folder& f) {
              f.files["dos_files.ron"] = texture_size_of_cursor(f, 16384);
@@ -523,6 +626,24 @@ std::vector<Case> budget_cases() {
          },
          101,
          {"error loading texture atlas", yaml_budget}},
+        // The reports' files, far past the bounds: refused as quickly, in as little memory
+        // (last, so that no other case finds the memory their text took free in the test).
+        {"a 60 MiB conf.toml of one array",
+         [](Folder& f) {
+             std::string text = "junk = [0";
+             while (text.size() < (std::size_t{60} << 20)) text += ",0";
+             f.files["conf.toml"] = text + "]\n";
+             f.write_resources(f.resources());
+         },
+         101,
+         {"/conf.toml: ", "bytes, more than the " + std::to_string(conf_max)}},
+        four_knight_fight("a collide.hit of valid blocks of 60 MiB, in a fight",
+                          [sample_collide](Folder& f) {
+                              sample_collide(f) =
+                                  collide_of(sample_collide(f), std::size_t{60} << 20);
+                              f.write_resources(f.resources());
+                          },
+                          101, {"Error loading collision boxes", "more than the 1048576 bytes"}),
     };
 }
 
@@ -553,21 +674,77 @@ int run_loader(const Case& c, const Folder& f, const fs::path& out, const fs::pa
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
+// The share of a grid over the fight's 320 x 200 pixels whose colour on the screen is that
+// of the fight's background picture "wab1" of the sample folder: all but what the knights
+// and the scenery cover once the fight shows, little of it on the menu.
+double share_of_fight_background(const test_support::Screenshot& s, const piv::Piv& wab1) {
+    int same = 0, all = 0;
+    for (std::uint32_t y = 5; y < 200; y += 10) {
+        for (std::uint32_t x = 5; x < 320; x += 10) {
+            const auto& want = wab1.palette.at(wab1.pixels.at(y * 320 + x));
+            const auto got = s.at(static_cast<int>(2 * x), static_cast<int>(2 * y));
+            same += got[0] == want[0] && got[1] == want[1] && got[2] == want[2];
+            ++all;
+        }
+    }
+    return static_cast<double>(same) / all;
+}
+
+std::shared_ptr<const piv::Piv> sample_fight_background() {
+    platform::framework::Filesystem fsys;
+    fsys.add_root(fs::path(HM_BINARY_DIR) / "resources");
+    auto ctx = platform::framework::Context::headless(std::move(fsys));
+    auto store = platform::store::Store::create(".");
+    auto wab1 = store->get<piv::Piv>(platform::store::ResourceKey("wab1"), *ctx);
+    EXPECT_TRUE(wab1);
+    return wab1 ? *wab1 : nullptr;
+}
+
 // Checks one program run of case `c`, started on its folder.
 void check_program(const Case& c, Process& p, test_support::X11Display& x) {
     SCOPED_TRACE(c.name);
-    if (c.exit_code == 0) {
-        // It must come to show the menu: the background at the top left.
+    if (c.exit_code == 0 || c.fight_players > 0) {
+        // It must come to show the menu: the base folder's background at the top left, any
+        // of the sample folder's picture.
         const auto window = x.find_window(p.pid(), 60s);
         ASSERT_TRUE(window) << p.err();
+        const auto menu_shown = [&](const test_support::Screenshot& s) {
+            if (!c.sample) return s.at(4, 4) == kBackground;
+            for (int y = 0; y < 400; y += 20)
+                for (int x0 = 0; x0 < 640; x0 += 20)
+                    if (s.at(x0, y) != std::array<std::uint8_t, 3>{0, 0, 0}) return true;
+            return false;
+        };
         const auto deadline = std::chrono::steady_clock::now() + 60s;
         bool shown = false;
         while (!shown && std::chrono::steady_clock::now() < deadline && !p.wait(0ms)) {
-            shown = x.capture(*window).at(4, 4) == kBackground;
+            shown = menu_shown(x.capture(*window));
             if (!shown) std::this_thread::sleep_for(20ms);
         }
         EXPECT_TRUE(shown) << p.err();
-        p.signal(SIGTERM);
+        if (shown && c.fight_players > 0) {
+            // From the menu's first row: the number of players, then down to the start.
+            std::this_thread::sleep_for(300ms);  // the fade-in over the menu
+            std::vector<std::string> keys;
+            for (int n = 2; n != c.fight_players; n = n % 4 + 1) keys.emplace_back("Right");
+            keys.insert(keys.end(), {"Down", "Down", "space"});
+            for (const std::string& key : keys) {
+                EXPECT_TRUE(test_support::xdotool(*window, "key " + key)) << key;
+                std::this_thread::sleep_for(150ms);
+            }
+            if (c.exit_code == 0) {
+                const auto wab1 = sample_fight_background();
+                ASSERT_TRUE(wab1);
+                const auto until = std::chrono::steady_clock::now() + 60s;
+                bool fighting = false;
+                while (!fighting && std::chrono::steady_clock::now() < until && !p.wait(0ms)) {
+                    fighting = share_of_fight_background(x.capture(*window), *wab1) > 0.7;
+                    if (!fighting) std::this_thread::sleep_for(30ms);
+                }
+                EXPECT_TRUE(fighting) << "the fight does not show; " << p.err();
+            }
+        }
+        if (c.exit_code == 0) p.signal(SIGTERM);
     }
     EXPECT_EQ(p.wait(60s), c.exit_code) << p.err().substr(0, 2000);
     const std::string err = p.err();
@@ -607,6 +784,7 @@ void run_table(const std::vector<Case>& all) {
     for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         auto f = std::make_unique<Folder>();
+        if (c.sample) f->files = sample_folder();
         f->write_resources(f->resources());
         c.make(*f);
         if (testing::Test::HasFatalFailure()) return;
@@ -627,17 +805,19 @@ void run_table(const std::vector<Case>& all) {
             continue;
         }
 
-        // A program that must show its menu runs alone, so that no other window covers it.
-        if (c.exit_code == 0) finish();
+        // A program that must show its menu, or be driven into a fight, runs alone, so that no
+        // other window covers it.
+        const bool alone = c.exit_code == 0 || c.fight_players > 0;
+        if (alone) finish();
         fs::copy_file(HM_EXECUTABLE, f->exe());
         test_support::ProcessLimits limits;
-        if (!kSanitized) limits.address_space_bytes = kProgramAddressSpace;
+        if (!kSanitized) limits.address_space_bytes = c.address_space;
         const std::string source = fs::exists(f->source()) ? f->source().string() : "";
         auto p = std::make_unique<Process>(
             f->exe(), f->dir.path(),
             std::map<std::string, std::string>{{"HARROWMEREFEN_SOURCE_DIR", source}}, limits);
         runs.push_back({&c, std::move(f), std::move(p)});
-        if (runs.size() == kAtOnce || c.exit_code == 0) finish();
+        if (runs.size() == kAtOnce || alone) finish();
     }
     finish();
 }

@@ -122,6 +122,23 @@ TEST(Collide, FirstBlockFailures) {
               "expected empty or count at line 3, column 1");
 }
 
+// The text is bounded before the parser sees it; what follows the last block that matches
+// still plays no part, up to the bound.
+TEST(Collide, ATextPastTheBoundIsRefusedUnparsed) {
+    std::string text = kBlock;
+    text.append(kMaxCollideBytes - text.size(), 'x');
+    const auto at_bound = parse_collide_hit(text);
+    ASSERT_TRUE(at_bound.has_value()) << at_bound.error().message();
+    EXPECT_EQ(at_bound->sheets.at("troggsp2.cel").size(), 2u);
+
+    text += 'x';
+    const auto past = parse_collide_hit(text);
+    ASSERT_FALSE(past.has_value());
+    EXPECT_EQ(past.error().debug_form(),
+              "Io(Error { kind: InvalidData, message: \"collide.hit: 1048577 bytes, more than the "
+              "1048576 bytes a collision-point file may have\" })");
+}
+
 TEST(Collide, ParserStartRulesAndNodes) {
     auto coordinate = CollideParser::parse(CollideRule::coordinate, "010020rest");
     ASSERT_TRUE(coordinate.has_value());

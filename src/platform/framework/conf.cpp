@@ -135,6 +135,11 @@ std::string_view fullscreen_mode_name(FullscreenMode mode) {
 }
 
 tl::expected<Conf, FrameworkError> parse_conf(std::string_view text, std::string_view file) {
+    if (text.size() > kMaxConfBytes) {
+        return tl::unexpected(FrameworkError::config(
+            fmt::format("{}: {} bytes, more than the {} a settings file may have", file,
+                        text.size(), kMaxConfBytes)));
+    }
     toml::table root;
     try {
         root = toml::parse(text, file);

@@ -11,6 +11,7 @@
 // Every key is optional; a missing key keeps its default. An unknown key or table is refused,
 // so that a misspelt setting does not pass unnoticed.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ enum class FullscreenMode { Windowed, Desktop, Exclusive };
 inline constexpr std::string_view kConfPath = "/conf.toml";
 inline constexpr std::string_view kDefaultTitle = "Untitled game";
 inline constexpr std::int64_t kMaxWindowSide = 16384;
+// The longest settings file read: a few hundred bytes are plenty, and the TOML library
+// holds a node per value, so a longer text is refused before it is parsed.
+inline constexpr std::size_t kMaxConfBytes = std::size_t{64} << 10;
 
 struct Conf {
     std::uint32_t width = 800;
@@ -38,7 +42,8 @@ struct Conf {
 
 // Reads the text of a configuration file; `file` names it in error messages. A syntax error
 // gives "file:line:column: what"; a bad value gives "file: key: what", with the key written
-// as table.key.
+// as table.key. A text longer than kMaxConfBytes gives "file: N bytes, more than the
+// kMaxConfBytes a settings file may have", before anything is parsed.
 tl::expected<Conf, FrameworkError> parse_conf(std::string_view text,
                                               std::string_view file = kConfPath);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using platform::framework::Conf;
 using platform::framework::FrameworkError;
 using platform::framework::FullscreenMode;
@@ -66,4 +68,25 @@ TEST(Conf, MalformedFilesNameTheFileAndTheKey) {
         EXPECT_EQ(conf.error().text().rfind(c.message, 0), 0u)
             << c.text << "\n gave: " << conf.error().text();
     }
+}
+
+// A settings file is a few hundred bytes; a longer text than the bound is refused before the
+// TOML library holds a node per value of it.
+TEST(Conf, ATextPastTheBoundIsRefusedUnparsed) {
+    using platform::framework::kMaxConfBytes;
+    // A valid file padded with a comment to exactly the bound is read.
+    std::string text = "[window]\nwidth = 1024\n#";
+    text.append(kMaxConfBytes - text.size(), 'x');
+    const auto at_bound = parse_conf(text);
+    ASSERT_TRUE(at_bound) << at_bound.error().message();
+    EXPECT_EQ(at_bound->width, 1024u);
+
+    // A byte more, even of an otherwise valid file, is refused with the file, size and bound.
+    text += 'x';
+    const auto past = parse_conf(text);
+    ASSERT_FALSE(past);
+    EXPECT_EQ(past.error().kind(), FrameworkError::Kind::Config);
+    EXPECT_EQ(past.error().text(), "/conf.toml: " + std::to_string(kMaxConfBytes + 1) +
+                                       " bytes, more than the " + std::to_string(kMaxConfBytes) +
+                                       " a settings file may have");
 }

@@ -309,7 +309,7 @@ TEST_F(Render, TheClipKeepsWindowDrawsInsideItsRectangle) {
 TEST_F(Render, BadImagesImagesOfAnEndedContextAndASecondWindowAreRefused) {
     const std::vector<std::uint8_t> three(12, 255);
     EXPECT_FALSE(gfx::Image::from_rgba8(*ctx, 2, 2, three));
-    EXPECT_FALSE(gfx::Image::from_rgba8(*ctx, 0, 0, {}));
+    EXPECT_FALSE(gfx::Image::from_rgba8(*ctx, 0, 0, std::vector<std::uint8_t>{}));
     EXPECT_FALSE(gfx::Canvas::create(*ctx, 0, 10));
     EXPECT_FALSE(gfx::Canvas::create(*ctx, 65535, 65535));
     const auto second = fw::Window::open(fw::Conf{});

@@ -16,6 +16,13 @@ FrameworkError headless_error() {
 tl::expected<Image, FrameworkError> Image::from_rgba8(Context& ctx, std::uint16_t width,
                                                       std::uint16_t height,
                                                       std::span<const std::uint8_t> rgba) {
+    if (ctx.renderer() == nullptr) return tl::unexpected(headless_error());
+    return from_rgba8(ctx, width, height, std::vector<std::uint8_t>(rgba.begin(), rgba.end()));
+}
+
+tl::expected<Image, FrameworkError> Image::from_rgba8(Context& ctx, std::uint16_t width,
+                                                      std::uint16_t height,
+                                                      std::vector<std::uint8_t>&& rgba) {
     Renderer* r = ctx.renderer();
     if (r == nullptr) return tl::unexpected(headless_error());
     const std::size_t bytes = std::size_t{width} * height * 4;
@@ -25,16 +32,16 @@ tl::expected<Image, FrameworkError> Image::from_rgba8(Context& ctx, std::uint16_
                                                      " pixels needs " + std::to_string(bytes) +
                                                      " bytes, got " + std::to_string(rgba.size())));
     }
-    std::vector<std::uint8_t> premultiplied(rgba.begin(), rgba.end());
-    for (std::size_t i = 0; i < premultiplied.size(); i += 4) {
-        const unsigned a = premultiplied[i + 3];
+    // Ours, so premultiplied in place, and freed as soon as the texture holds them.
+    std::vector<std::uint8_t> pixels = std::move(rgba);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        const unsigned a = pixels[i + 3];
         if (a == 255) continue;
         for (std::size_t k = 0; k < 3; ++k) {
-            premultiplied[i + k] =
-                static_cast<std::uint8_t>((premultiplied[i + k] * a + 127) / 255);
+            pixels[i + k] = static_cast<std::uint8_t>((pixels[i + k] * a + 127) / 255);
         }
     }
-    auto texture = r->create_texture(width, height, premultiplied);
+    auto texture = r->create_texture(width, height, pixels);
     if (!texture) return tl::unexpected(texture.error());
     return Image(std::move(*texture), r->default_filter());
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <tl/expected.hpp>
+#include <vector>
 
 #include "platform/framework/error.hpp"
 #include "platform/framework/graphics/types.hpp"
@@ -28,6 +29,11 @@ public:
     static tl::expected<Image, FrameworkError> from_rgba8(Context& ctx, std::uint16_t width,
                                                           std::uint16_t height,
                                                           std::span<const std::uint8_t> rgba);
+    // The same from bytes it takes: they are premultiplied where they lie, so no copy of
+    // them is made while the texture is.
+    static tl::expected<Image, FrameworkError> from_rgba8(Context& ctx, std::uint16_t width,
+                                                          std::uint16_t height,
+                                                          std::vector<std::uint8_t>&& rgba);
 
     std::uint16_t width() const;
     std::uint16_t height() const;
