@@ -176,12 +176,11 @@ tl::expected<std::unique_ptr<Window>, FrameworkError> Window::open(const Conf& c
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     w->on_screen_ = driver == nullptr || !is_off_screen_driver(driver);
-    if (conf.vsync) {
-        // An off-screen driver takes the swap interval but has no display to wait for.
-        w->needs_pacing_ = SDL_GL_SetSwapInterval(1) != 0 || !w->on_screen_;
-    } else {
-        SDL_GL_SetSwapInterval(0);
-    }
+    // Without vertical sync a window on screen draws as fast as it can, as asked. Off screen
+    // there is nothing to sync with or to see (the driver takes the swap interval and never
+    // waits): its frames are always paced.
+    const bool interval_set = SDL_GL_SetSwapInterval(conf.vsync ? 1 : 0) == 0;
+    w->needs_pacing_ = !w->on_screen_ || (conf.vsync && !interval_set);
     SDL_StartTextInput();
     return w;
 }

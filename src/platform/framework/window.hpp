@@ -44,8 +44,8 @@ public:
     // Size of the drawable in pixels.
     int drawable_width() const;
     int drawable_height() const;
-    // Vertical sync was asked for but is not to be had (the driver refused it, or there is no
-    // display to wait for): present paces itself instead.
+    // Vertical sync was asked for but is not to be had (the driver refused it), or the window
+    // is off screen, with or without vertical sync: present paces itself instead.
     bool needs_pacing() const { return needs_pacing_; }
     // False under an off-screen driver (asked for by SDL_VIDEODRIVER): the frames are drawn
     // into memory and shown nowhere, and the swap neither shows nor flushes them.
