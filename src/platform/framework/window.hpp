@@ -31,9 +31,9 @@ public:
     // Opens the window that `conf` describes, makes its OpenGL context current and sets the
     // swap interval. Only one window may be open at a time: a second open fails. A size larger
     // than the display is cut to the display's (said on standard error); conf() tells the
-    // size used. Unless SDL_VIDEODRIVER names a driver, only SDL's drivers that show a window
-    // are tried: with no display to reach, the open fails with a window error that names
-    // DISPLAY and WAYLAND_DISPLAY.
+    // size used. Unless SDL_VIDEODRIVER names a driver (an empty value names none), only SDL's
+    // drivers that show a window are tried: with no display to reach, or one that refuses the
+    // program, the open fails with a window error that names DISPLAY and WAYLAND_DISPLAY.
     static tl::expected<std::unique_ptr<Window>, FrameworkError> open(const Conf& conf);
     ~Window();
     Window(const Window&) = delete;
