@@ -32,6 +32,7 @@ using test_support::Process;
 using test_support::TempDir;
 
 using test_support::kAddressSanitizer;
+using test_support::kSanitized;
 
 // The environment of a child with no way to a display and no driver asked for.
 std::map<std::string, std::string> without_display() {
@@ -182,7 +183,9 @@ TEST(Display, OffScreenWithoutVerticalSyncTheMenuUsesWellUnderOneCore) {
     EXPECT_FALSE(p.wait(0ms)) << "the program ended: " << p.err();
     const double cores = (cpu_to - cpu_from) / std::chrono::duration<double>(to - from).count();
     std::printf("the off-screen menu without vertical sync used %.2f cores\n", cores);
-    EXPECT_LT(cores, 0.5);
+    // Unpaced, the loop never sleeps: the frame's work keeps at least one core busy. Paced,
+    // the release build needs about a quarter of one; a sanitized one about twice that.
+    EXPECT_LT(cores, kSanitized ? 0.9 : 0.5);
 
     p.signal(SIGINT);
     EXPECT_EQ(p.wait(10s), 0) << p.err();
