@@ -32,7 +32,7 @@ using test_support::Process;
 using test_support::TempDir;
 
 using test_support::kAddressSanitizer;
-using test_support::kSanitized;
+using test_support::kThreadSanitizer;
 
 // The environment of a child with no way to a display and no driver asked for.
 std::map<std::string, std::string> without_display() {
@@ -165,6 +165,9 @@ std::optional<double> cpu_seconds(pid_t pid) {
 // Off screen there is nothing to see and no display to wait for: with vertical sync turned off
 // in "/conf.toml" the menu's frames are still paced, not drawn as fast as the processor goes.
 TEST(Display, OffScreenWithoutVerticalSyncTheMenuUsesWellUnderOneCore) {
+    // Under the thread sanitizer a frame's work alone takes about a 60th of a second of one
+    // core: paced or not, the loop is busy.
+    if (kThreadSanitizer) GTEST_SKIP() << "a paced frame costs a core under the thread sanitizer";
     TempDir cwd;
     TempDir source;
     source.write("resources/conf.toml", "[window]\nvsync = false\n");
@@ -184,8 +187,8 @@ TEST(Display, OffScreenWithoutVerticalSyncTheMenuUsesWellUnderOneCore) {
     const double cores = (cpu_to - cpu_from) / std::chrono::duration<double>(to - from).count();
     std::printf("the off-screen menu without vertical sync used %.2f cores\n", cores);
     // Unpaced, the loop never sleeps: the frame's work keeps at least one core busy. Paced,
-    // the release build needs about a quarter of one; a sanitized one about twice that.
-    EXPECT_LT(cores, kSanitized ? 0.9 : 0.5);
+    // the release build needs about a quarter of one, the address sanitizer's about twice that.
+    EXPECT_LT(cores, kAddressSanitizer ? 0.9 : 0.5);
 
     p.signal(SIGINT);
     EXPECT_EQ(p.wait(10s), 0) << p.err();
