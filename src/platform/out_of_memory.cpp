@@ -61,6 +61,10 @@ void on_terminate() {
     if (const std::exception_ptr e = std::current_exception()) {
         try {
             std::rethrow_exception(e);
+        } catch (const std::bad_array_new_length&) {
+            // A size that cannot be (new[] of a negative or overflowing count), thrown before
+            // anything is allocated: a fault of the program, not memory running out. The
+            // library's own handler names it.
         } catch (const std::bad_alloc&) {
             stop();
         } catch (...) {

@@ -8,6 +8,9 @@
 // The line names what the program was doing, from the innermost Activity outwards up to the
 // first phase (an activity without a name: start-up, the frame loop). Nothing is
 // allocated on the way: the line is assembled in a fixed buffer and written with write(2).
+// A std::bad_array_new_length that nothing catches (new[] asked for a size that cannot be)
+// is no shortage of memory: it goes on to the terminate handler installed before, the
+// library's, which names the exception and aborts.
 //
 //   platform::out_of_memory::install();
 //   const platform::out_of_memory::Activity frames("in the frame loop");

@@ -1,17 +1,25 @@
-// The real program without a display: it says so and ends, unless an off-screen driver is asked
-// for by name, under which the menu runs unseen in memory that stays flat.
+// The real program without a display, or with one that refuses it: it says so and ends, unless
+// an off-screen driver is asked for by name, under which the menu runs unseen, paced, in memory
+// that stays flat.
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <random>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "support/memory.hpp"
 #include "support/process.hpp"
@@ -24,6 +32,7 @@ using test_support::Process;
 using test_support::TempDir;
 
 using test_support::kAddressSanitizer;
+using test_support::kThreadSanitizer;
 
 // The environment of a child with no way to a display and no driver asked for.
 std::map<std::string, std::string> without_display() {
@@ -52,18 +61,26 @@ TEST(Display, WithoutOneTheProgramSaysSoInOneLineAndEnds) {
     struct Case {
         const char* name;
         std::map<std::string, std::string> env;
-        const char* display;  // how the line names DISPLAY
+        const char* display;        // how the line names DISPLAY
+        bool empty_driver = false;  // SDL_VIDEODRIVER set, to nothing
     };
     auto unreachable = without_display();
     unreachable["DISPLAY"] = ":9917";
     unreachable["XDG_RUNTIME_DIR"] = runtime.path().string();
+    auto empty_driver = without_display();
+    empty_driver.erase("SDL_VIDEODRIVER");
     const Case cases[] = {
         {"nothing names a display", without_display(), "DISPLAY is not set"},
         {"DISPLAY names one that is not there", unreachable, "DISPLAY is \\\":9917\\\""},
+        // As a shell's `export SDL_VIDEODRIVER=` leaves it: no driver asked for.
+        {"SDL_VIDEODRIVER is set but empty", empty_driver, "DISPLAY is not set", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Passed on through this process's environment, where an empty value stays set.
+        if (c.empty_driver) ::setenv("SDL_VIDEODRIVER", "", 1);
         Process p(HM_EXECUTABLE, cwd.path(), c.env);
+        if (c.empty_driver) ::unsetenv("SDL_VIDEODRIVER");
         ASSERT_EQ(p.wait(10s), 101) << p.err();
         const std::string err = p.err();
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
@@ -76,6 +93,105 @@ TEST(Display, WithoutOneTheProgramSaysSoInOneLineAndEnds) {
         EXPECT_NE(err.find("WAYLAND_DISPLAY is not set"), std::string::npos) << err;
         EXPECT_EQ(p.out(), "");
     }
+}
+
+// A display that answers and refuses the program (it has no cookie for an X server that
+// asks for one, as under sudo or with a stale cookie): the X library says why, once, and the
+// program's line follows at once, without the second of waiting that a display where nothing
+// answers gets.
+TEST(Display, ADisplayThatRefusesTheProgramIsToldOnceAndAtOnce) {
+    TempDir dir;
+    std::random_device random;
+    std::string cookie;
+    for (int i = 0; i < 32; ++i) cookie += "0123456789abcdef"[random() % 16];
+    const std::string auth = (dir.path() / "auth").string();
+    ASSERT_EQ(std::system(("xauth -q -f '" + auth + "' add :0 . " + cookie).c_str()), 0);
+    // The server picks a free display number and writes it once it takes connections.
+    const auto server_script =
+        dir.write("xvfb", "#!/bin/sh\nexec Xvfb -displayfd 1 -auth '" + auth +
+                              "' -nolisten tcp -screen 0 320x240x24\n");
+    std::filesystem::permissions(server_script, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    Process server(server_script, dir.path());
+    ASSERT_TRUE(server.wait_for_lines(1, 30s)) << server.err();
+    const std::string number = server.out().substr(0, server.out().find('\n'));
+
+    auto env = without_display();
+    env["DISPLAY"] = ":" + number;
+    env["XAUTHORITY"] = "/nonexistent";
+    const auto started = std::chrono::steady_clock::now();
+    Process p(HM_EXECUTABLE, dir.path(), env);
+    ASSERT_EQ(p.wait(20s), 101) << p.err();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    std::printf("the refusal took %.3f s\n", took.count());
+
+    const std::string err = p.err();
+    const std::string refusal = "Authorization required, but no authorization protocol specified";
+    const std::size_t first = err.find(refusal);
+    ASSERT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find(refusal, first + 1), std::string::npos) << "more than one refusal:\n" << err;
+    // After the library's words (and its empty line), ours: one line that names the display.
+    const std::string ours = err.substr(err.find_first_not_of('\n', first + refusal.size()));
+    EXPECT_EQ(ours.rfind("the program could not go on: WindowError(\"the display refused the "
+                         "window (DISPLAY is \\\":" +
+                             number + "\\\", WAYLAND_DISPLAY is not set)",
+                         0),
+              0u)
+        << err;
+    EXPECT_EQ(std::count(ours.begin(), ours.end(), '\n'), 1) << err;
+    EXPECT_EQ(p.out(), "");
+    // A second of retries would be 10 more refusals; a loaded machine still starts and stops
+    // the program well within this.
+    EXPECT_LT(took.count(), 0.8);
+
+    server.signal(SIGTERM);
+    EXPECT_TRUE(server.wait(10s));
+}
+
+// CPU time (user and system) that a running process has used, in seconds.
+std::optional<double> cpu_seconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return std::nullopt;
+    // After the name in parentheses: the state is field 3, utime and stime fields 14 and 15.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i < 14; ++i) fields >> field;
+    unsigned long long user = 0, system = 0;
+    if (!(fields >> user >> system)) return std::nullopt;
+    return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// Off screen there is nothing to see and no display to wait for: with vertical sync turned off
+// in "/conf.toml" the menu's frames are still paced, not drawn as fast as the processor goes.
+TEST(Display, OffScreenWithoutVerticalSyncTheMenuUsesWellUnderOneCore) {
+    // Under the thread sanitizer a frame's work alone takes about a 60th of a second of one
+    // core: paced or not, the loop is busy.
+    if (kThreadSanitizer) GTEST_SKIP() << "a paced frame costs a core under the thread sanitizer";
+    TempDir cwd;
+    TempDir source;
+    source.write("resources/conf.toml", "[window]\nvsync = false\n");
+    auto env = without_display();
+    env["SDL_VIDEODRIVER"] = "offscreen";
+    env["HARROWMEREFEN_SOURCE_DIR"] = source.path().string();
+    Process p(HM_EXECUTABLE, cwd.path(), env);
+    ASSERT_TRUE(p.wait_for_lines(3, 30s)) << p.err();
+    std::this_thread::sleep_for(1s);  // the menu's first loads
+    const auto measure = [&] {
+        return std::pair{std::chrono::steady_clock::now(), cpu_seconds(p.pid()).value_or(0)};
+    };
+    const auto [from, cpu_from] = measure();
+    std::this_thread::sleep_for(3s);
+    const auto [to, cpu_to] = measure();
+    EXPECT_FALSE(p.wait(0ms)) << "the program ended: " << p.err();
+    const double cores = (cpu_to - cpu_from) / std::chrono::duration<double>(to - from).count();
+    std::printf("the off-screen menu without vertical sync used %.2f cores\n", cores);
+    // Unpaced, the loop never sleeps: the frame's work keeps at least one core busy. Paced,
+    // the release build needs about a quarter of one, the address sanitizer's about twice that.
+    EXPECT_LT(cores, kAddressSanitizer ? 0.9 : 0.5);
+
+    p.signal(SIGINT);
+    EXPECT_EQ(p.wait(10s), 0) << p.err();
 }
 
 // The menu under the off-screen driver, asked for by name and with no display anywhere:

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <new>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/memory.hpp"
@@ -100,5 +102,33 @@ TEST(OutOfMemoryDeathTest, AFailedAllocationIsAnOrderlyFatalStop) {
                 c.run();
             },
             testing::ExitedWithCode(101), c.line);
+    }
+}
+
+// new[] of a count that cannot be throws std::bad_array_new_length, a std::bad_alloc, before
+// anything is allocated: the fault is the program's, and the library's terminate handler names
+// it, never the out-of-memory line.
+TEST(OutOfMemoryDeathTest, AnImpossibleArraySizeIsNotReportedAsOutOfMemory) {
+    static volatile int count = -1;  // known only at run time
+    // Nothing catches it, as in main or on a thread of its own (a death test's statement
+    // would catch it itself).
+    static const auto allocate = []() noexcept {
+        int* p = new int[count];
+        delete[] p;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"on the main thread", allocate},
+        {"on a thread", [] { std::thread(allocate).join(); }},
+    };
+    for (const auto& [name, run] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EXIT(
+            {
+                oom::install();
+                const oom::Activity startup("during start-up");
+                run();
+            },
+            testing::KilledBySignal(SIGABRT),
+            "^terminate called after throwing an instance of 'std::bad_array_new_length'\n");
     }
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/debug_form.hpp"
+#include "platform/framework/display_socket.hpp"
 #include "platform/framework/leak_check.hpp"
 
 namespace platform::framework {
@@ -18,6 +19,8 @@ namespace platform::framework {
 namespace {
 
 std::atomic<bool> g_window_open{false};
+
+constexpr const char* kVideoDriverVariable = "SDL_VIDEODRIVER";
 
 FrameworkError sdl_error(std::string_view what) {
     return FrameworkError::window(fmt::format("{}: {}", what, SDL_GetError()));
@@ -83,6 +86,12 @@ Uint32 fullscreen_flags(FullscreenMode mode) {
 tl::expected<std::shared_ptr<SdlVideo>, FrameworkError> SdlVideo::acquire() {
     // The framework catches SIGINT and SIGTERM itself (event_source).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // An empty SDL_VIDEODRIVER asks for no driver, but while the variable exists SDL prefers
+    // it to the hint set below and falls back to its off-screen driver. Taken out of the
+    // environment (on the main thread, before SDL starts), it is unset for SDL too.
+    if (const char* value = std::getenv(kVideoDriverVariable); value != nullptr && *value == '\0') {
+        ::unsetenv(kVideoDriverVariable);
+    }
     const LeakCheckPause pause;
     // A driver asked for by name (SDL_VIDEODRIVER) is SDL's to choose; else only the drivers
     // that show a window are tried, and none reaching a display ends the start.
@@ -92,23 +101,27 @@ tl::expected<std::shared_ptr<SdlVideo>, FrameworkError> SdlVideo::acquire() {
         const std::string drivers = on_screen_drivers();
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
     }
-    int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
-    // A display that is named can be out of reach for a moment (a loaded server that has just
-    // let a client go): it gets a second before the start gives up on it.
-    const bool display_named =
-        !environment("DISPLAY").empty() || !environment("WAYLAND_DISPLAY").empty();
-    for (int retry = 0; started != 0 && chosen_here && display_named && retry < 10; ++retry) {
+    // A display that is named but where nothing answers yet (a server still starting, or too
+    // loaded to take the connection) gets a second, asked at its socket, which prints nothing.
+    // SDL then asks once: a display that answers and refuses (no authorization) is final, and
+    // its library says why once.
+    const bool display_named = chosen_here && display_socket::display_named();
+    bool answered = display_named && display_socket::named_display_answers();
+    for (int wait = 0; display_named && !answered && wait < 10; ++wait) {
         SDL_Delay(100);
-        started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        answered = display_socket::named_display_answers();
     }
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (chosen_here) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (started != 0) {
         if (chosen_here) {
             // SDL's own reason, where it gives one, after the display variables.
             const std::string_view reason = SDL_GetError();
             return tl::unexpected(FrameworkError::window(fmt::format(
-                "no display to show the window on ({}, {}){}{}", display_variable("DISPLAY"),
-                display_variable("WAYLAND_DISPLAY"), reason.empty() ? "" : ": ", reason)));
+                "{} ({}, {}){}{}",
+                answered ? "the display refused the window" : "no display to show the window on",
+                display_variable("DISPLAY"), display_variable("WAYLAND_DISPLAY"),
+                reason.empty() ? "" : ": ", reason)));
         }
         return tl::unexpected(sdl_error("cannot start SDL video"));
     }
@@ -176,12 +189,11 @@ tl::expected<std::unique_ptr<Window>, FrameworkError> Window::open(const Conf& c
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     w->on_screen_ = driver == nullptr || !is_off_screen_driver(driver);
-    if (conf.vsync) {
-        // An off-screen driver takes the swap interval but has no display to wait for.
-        w->needs_pacing_ = SDL_GL_SetSwapInterval(1) != 0 || !w->on_screen_;
-    } else {
-        SDL_GL_SetSwapInterval(0);
-    }
+    // Without vertical sync a window on screen draws as fast as it can, as asked. Off screen
+    // there is nothing to sync with or to see (the driver takes the swap interval and never
+    // waits): its frames are always paced.
+    const bool interval_set = SDL_GL_SetSwapInterval(conf.vsync ? 1 : 0) == 0;
+    w->needs_pacing_ = !w->on_screen_ || (conf.vsync && !interval_set);
     SDL_StartTextInput();
     return w;
 }

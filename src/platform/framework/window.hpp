@@ -31,9 +31,9 @@ public:
     // Opens the window that `conf` describes, makes its OpenGL context current and sets the
     // swap interval. Only one window may be open at a time: a second open fails. A size larger
     // than the display is cut to the display's (said on standard error); conf() tells the
-    // size used. Unless SDL_VIDEODRIVER names a driver, only SDL's drivers that show a window
-    // are tried: with no display to reach, the open fails with a window error that names
-    // DISPLAY and WAYLAND_DISPLAY.
+    // size used. Unless SDL_VIDEODRIVER names a driver (an empty value names none), only SDL's
+    // drivers that show a window are tried: with no display to reach, or one that refuses the
+    // program, the open fails with a window error that names DISPLAY and WAYLAND_DISPLAY.
     static tl::expected<std::unique_ptr<Window>, FrameworkError> open(const Conf& conf);
     ~Window();
     Window(const Window&) = delete;
@@ -44,8 +44,8 @@ public:
     // Size of the drawable in pixels.
     int drawable_width() const;
     int drawable_height() const;
-    // Vertical sync was asked for but is not to be had (the driver refused it, or there is no
-    // display to wait for): present paces itself instead.
+    // Vertical sync was asked for but is not to be had (the driver refused it), or the window
+    // is off screen, with or without vertical sync: present paces itself instead.
     bool needs_pacing() const { return needs_pacing_; }
     // False under an off-screen driver (asked for by SDL_VIDEODRIVER): the frames are drawn
     // into memory and shown nowhere, and the swap neither shows nor flushes them.
