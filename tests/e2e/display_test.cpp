@@ -3,14 +3,20 @@
 // that stays flat.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -146,6 +152,65 @@ TEST(Display, ADisplayThatRefusesTheProgramIsToldOnceAndAtOnce) {
 
     server.signal(SIGTERM);
     EXPECT_TRUE(server.wait(10s));
+}
+
+// A display that takes the connection and hangs up before a word (a server too loaded to
+// serve it yet): the library says nothing, so the program asks again within its second, then
+// ends with its one line.
+TEST(Display, ADisplayThatHangsUpSilentlyIsAskedAgainWithinASecond) {
+    // A stand-in server at an abstract local socket of a free display number, where the X
+    // library looks first.
+    int server = -1;
+    int number = 0;
+    for (number = 5000; number < 5100 && server < 0; ++number) {
+        server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(server, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
+        std::memcpy(address.sun_path + 1, name.data(), name.size());
+        const auto length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        if (::bind(server, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+            ::listen(server, 16) != 0) {
+            ::close(server);
+            server = -1;
+        }
+    }
+    ASSERT_GE(server, 0);
+    --number;
+    std::atomic<bool> stop{false};
+    std::atomic<int> connections{0};
+    std::thread hang_up([&] {
+        while (!stop) {
+            pollfd p{server, POLLIN, 0};
+            if (::poll(&p, 1, 50) != 1) continue;
+            const int client = ::accept(server, nullptr, nullptr);
+            if (client < 0) continue;
+            ++connections;
+            ::close(client);
+        }
+    });
+
+    TempDir cwd;
+    auto env = without_display();
+    env["DISPLAY"] = ":" + std::to_string(number);
+    Process p(HM_EXECUTABLE, cwd.path(), env);
+    const std::optional<int> code = p.wait(20s);
+    stop = true;
+    hang_up.join();
+    ::close(server);
+    ASSERT_EQ(code, 101) << p.err();
+    const std::string err = p.err();
+    EXPECT_EQ(err.rfind("the program could not go on: WindowError(\"the display refused the "
+                        "window (DISPLAY is \\\":" +
+                            std::to_string(number) + "\\\"",
+                        0),
+              0u)
+        << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    // Our own look at its socket, and the library's first try and at least one more.
+    EXPECT_GE(connections.load(), 3) << err;
 }
 
 // CPU time (user and system) that a running process has used, in seconds.

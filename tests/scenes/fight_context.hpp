@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -40,7 +41,8 @@ struct FightContext {
     std::unique_ptr<platform::framework::Context> ctx;
     std::optional<game::Game> game;
 
-    // Fails the calling test (no context) when the window cannot be opened.
+    // Fails the calling test (no context, the reason on standard error) when the window
+    // cannot be opened.
     // `folder` comes before the sample folder, or stands alone.
     explicit FightContext(const std::optional<std::filesystem::path>& folder = std::nullopt,
                           bool alone = false) {
@@ -50,9 +52,15 @@ struct FightContext {
         if (folder) fs.add_root(*folder);
         if (!alone) fs.add_root(sample_folder());
         auto window = fw::Window::open(fw::Conf{});
-        if (!window) return;
+        if (!window) {
+            std::cerr << "no window: " << window.error().debug_form() << '\n';
+            return;
+        }
         auto context = fw::Context::windowed(std::move(fs), std::move(*window));
-        if (!context) return;
+        if (!context) {
+            std::cerr << "no context: " << context.error().debug_form() << '\n';
+            return;
+        }
         ctx = std::move(*context);
         gfx::set_default_filter(*ctx, gfx::FilterMode::Nearest);
         game.emplace(game::Game::create());

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <fmt/format.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -81,6 +83,40 @@ Uint32 fullscreen_flags(FullscreenMode mode) {
     return 0;
 }
 
+// SDL's video start, telling whether anything was written on standard error meanwhile (a
+// display library saying why it could not connect). What is written is passed on as it is.
+int init_video_noting_messages(bool& said) {
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int notes = ::memfd_create("video-start", MFD_CLOEXEC);
+    if (saved < 0 || notes < 0 || ::dup2(notes, STDERR_FILENO) < 0) {
+        if (saved >= 0) ::close(saved);
+        if (notes >= 0) ::close(notes);
+        said = false;
+        return SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    const off_t size = ::lseek(notes, 0, SEEK_END);
+    said = size > 0;
+    char buffer[4096];
+    for (off_t at = 0; at < size;) {
+        const ssize_t got = ::pread(notes, buffer, sizeof buffer, at);
+        if (got <= 0) break;
+        for (ssize_t put = 0; put < got;) {
+            const ssize_t n =
+                ::write(STDERR_FILENO, buffer + put, static_cast<std::size_t>(got - put));
+            if (n <= 0) break;
+            put += n;
+        }
+        at += got;
+    }
+    ::close(notes);
+    return started;
+}
+
 }  // namespace
 
 tl::expected<std::shared_ptr<SdlVideo>, FrameworkError> SdlVideo::acquire() {
@@ -103,15 +139,22 @@ tl::expected<std::shared_ptr<SdlVideo>, FrameworkError> SdlVideo::acquire() {
     }
     // A display that is named but where nothing answers yet (a server still starting, or too
     // loaded to take the connection) gets a second, asked at its socket, which prints nothing.
-    // SDL then asks once: a display that answers and refuses (no authorization) is final, and
-    // its library says why once.
+    // Then SDL asks. A display that answers and refuses (no authorization) is final: its
+    // library says why, once. One that answers and yet could not be reached, its library
+    // saying nothing, is asked again within the same second.
     const bool display_named = chosen_here && display_socket::display_named();
     bool answered = display_named && display_socket::named_display_answers();
-    for (int wait = 0; display_named && !answered && wait < 10; ++wait) {
+    int tries = 0;
+    for (; display_named && !answered && tries < 10; ++tries) {
         SDL_Delay(100);
         answered = display_socket::named_display_answers();
     }
-    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    bool said = false;
+    int started = init_video_noting_messages(said);
+    for (; started != 0 && answered && !said && tries < 10; ++tries) {
+        SDL_Delay(100);
+        started = init_video_noting_messages(said);
+    }
     if (chosen_here) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (started != 0) {
         if (chosen_here) {
