@@ -102,6 +102,45 @@ std::size_t image_changes(EncounterScene& scene) {
     return changes;
 }
 
+// A fight scene run by the frame loop as the program runs it: no events, and a clock that
+// moves one frame of 1/60 s at each frame().
+class FightLoop {
+public:
+    FightLoop(Window& w, std::unique_ptr<EncounterScene> scene)
+        : ctx_(w.ctx()),
+          state_(controls::create_key_bindings(), stack_of(std::move(*w.game), std::move(scene))) {
+        ctx_.timer() = platform::framework::Timer([this] { return now_; });
+    }
+    FightLoop(const FightLoop&) = delete;
+    FightLoop& operator=(const FightLoop&) = delete;
+
+    void frame() {
+        now_ += 1.0 / 60.0;
+        event_loop::frame(ctx_, events_, state_);
+    }
+
+private:
+    struct NoEvents {
+        std::optional<platform::framework::Event> poll() { return std::nullopt; }
+    };
+    static scenes::SceneStack stack_of(game::Game game, std::unique_ptr<EncounterScene> scene) {
+        scenes::SceneStack stack(std::move(game));
+        stack.push(std::move(scene));
+        return stack;
+    }
+
+    platform::framework::Context& ctx_;
+    double now_ = 0.0;
+    NoEvents events_;
+    event_loop::MainState state_;
+};
+
+// Draw calls per iteration since the count was `calls`.
+double draw_calls_per_frame(Window& w, std::uint64_t calls, const benchmark::State& bench) {
+    return static_cast<double>(graphics::draw_call_count(w.ctx()) - calls) /
+           static_cast<double>(bench.iterations());
+}
+
 void BM_EncounterFrameDraw(benchmark::State& bench) {
     Window w;
     if (!w.open(bench)) return;
@@ -112,9 +151,7 @@ void BM_EncounterFrameDraw(benchmark::State& bench) {
     for (auto _ : bench) {
         if (!scene->draw(*w.game, w.ctx())) return bench.SkipWithError("draw failed");
     }
-    bench.counters["draw_calls_per_frame"] =
-        benchmark::Counter(static_cast<double>(graphics::draw_call_count(w.ctx()) - calls) /
-                           static_cast<double>(bench.iterations()));
+    bench.counters["draw_calls_per_frame"] = draw_calls_per_frame(w, calls, bench);
     bench.counters["image_changes_plus_overlay"] = static_cast<double>(image_changes(*scene) + 1);
 }
 BENCHMARK(BM_EncounterFrameDraw)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
@@ -127,22 +164,10 @@ void BM_EncounterFrame4Knights(benchmark::State& bench) {
     auto scene = w.fight(4);
     if (!scene) return bench.SkipWithError("set-up failed");
     warm_up(*scene, *w.game);
-    double now = 0.0;
-    w.ctx().timer() = platform::framework::Timer([&] { return now; });
-    scenes::SceneStack stack(std::move(*w.game));
-    stack.push(std::move(scene));
-    event_loop::MainState state(controls::create_key_bindings(), std::move(stack));
-    struct NoEvents {
-        std::optional<platform::framework::Event> poll() { return std::nullopt; }
-    } events;
+    FightLoop loop(w, std::move(scene));
     const std::uint64_t calls = graphics::draw_call_count(w.ctx());
-    for (auto _ : bench) {
-        now += 1.0 / 60.0;
-        event_loop::frame(w.ctx(), events, state);
-    }
-    bench.counters["draw_calls_per_frame"] =
-        benchmark::Counter(static_cast<double>(graphics::draw_call_count(w.ctx()) - calls) /
-                           static_cast<double>(bench.iterations()));
+    for (auto _ : bench) loop.frame();
+    bench.counters["draw_calls_per_frame"] = draw_calls_per_frame(w, calls, bench);
 }
 BENCHMARK(BM_EncounterFrame4Knights)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
@@ -157,14 +182,7 @@ void BM_EncounterFramePresented(benchmark::State& bench) {
     if (!scene) return bench.SkipWithError("set-up failed");
     warm_up(*scene, *w.game);
     const double changes = static_cast<double>(image_changes(*scene) + 1);
-    double now = 0.0;
-    w.ctx().timer() = platform::framework::Timer([&] { return now; });
-    scenes::SceneStack stack(std::move(*w.game));
-    stack.push(std::move(scene));
-    event_loop::MainState state(controls::create_key_bindings(), std::move(stack));
-    struct NoEvents {
-        std::optional<platform::framework::Event> poll() { return std::nullopt; }
-    } events;
+    FightLoop loop(w, std::move(scene));
     const auto cpu_seconds = [] {
         timespec t{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -175,15 +193,12 @@ void BM_EncounterFramePresented(benchmark::State& bench) {
     const double cpu_before = cpu_seconds();
     const auto wall_before = Clock::now();
     for (auto _ : bench) {
-        now += 1.0 / 60.0;
-        event_loop::frame(w.ctx(), events, state);
+        loop.frame();
         if (!graphics::present(w.ctx())) return bench.SkipWithError("present failed");
     }
     const double wall = std::chrono::duration<double>(Clock::now() - wall_before).count();
     bench.counters["cores"] = (cpu_seconds() - cpu_before) / wall;
-    bench.counters["draw_calls_per_frame"] =
-        static_cast<double>(graphics::draw_call_count(w.ctx()) - calls) /
-        static_cast<double>(bench.iterations());
+    bench.counters["draw_calls_per_frame"] = draw_calls_per_frame(w, calls, bench);
     bench.counters["image_changes_plus_overlay"] = changes;
 }
 BENCHMARK(BM_EncounterFramePresented)
