@@ -154,7 +154,7 @@ TEST(Display, ADisplayThatRefusesTheProgramIsToldOnceAndAtOnce) {
     EXPECT_TRUE(server.wait(10s));
 }
 
-// A display that takes the connection and hangs up before a word (a server too loaded to
+// A display that takes the connection and hangs up without a word (a server too loaded to
 // serve it yet): the library says nothing, so the program asks again within its second, then
 // ends with its one line.
 TEST(Display, ADisplayThatHangsUpSilentlyIsAskedAgainWithinASecond) {
@@ -188,6 +188,14 @@ TEST(Display, ADisplayThatHangsUpSilentlyIsAskedAgainWithinASecond) {
             const int client = ::accept(server, nullptr, nullptr);
             if (client < 0) continue;
             ++connections;
+            // The client's opening request is read first: hanging up before it is written
+            // would leave the client's write to a closed socket (SIGPIPE), which no server
+            // that takes connections does.
+            pollfd c{client, POLLIN, 0};
+            if (::poll(&c, 1, 500) == 1) {
+                char request[4096];
+                static_cast<void>(::read(client, request, sizeof request));
+            }
             ::close(client);
         }
     });
