@@ -138,7 +138,7 @@ tl::expected<graphics::SpriteBatch, Error> as_sprite_batch(const files::Text& te
                         atlas.error());
 
     const std::string hash = std::to_string(palette_hash);
-    const auto cached = game.cached_image(
+    const auto cached = game.image_cache.image(
         text.font + hash, {scenes::atlas_image::image_bytes(**atlas), text.font, hash},
         [&] { return scenes::atlas_image::image(ctx, **atlas, palette); });
     if (!cached) return tl::unexpected(Error(cached.error()));

@@ -133,12 +133,13 @@ tl::expected<Background, files::LoadError> build_background(Context& ctx, game::
         if (!piece_sheet) fatal("error loading piv image in draw_terrain", piece_sheet.error());
         const game::ImageCost cost{std::uint64_t{piv::kTextureSide} * piv::kTextureSide * 4,
                                    piece.sheet_name, terrain_type.name()};
-        auto cached = game.cached_image(scenery_key(piece.sheet_name, terrain_type), cost, [&] {
-            // Each piece keeps its own sheet's file palette.
-            const piv::Piv copy = piv::Piv::refresh_palette(**piece_sheet);
-            return graphics::Image::from_rgba8(ctx, piv::kTextureSide, piv::kTextureSide,
-                                               copy.to_rgba8_512());
-        });
+        auto cached =
+            game.image_cache.image(scenery_key(piece.sheet_name, terrain_type), cost, [&] {
+                // Each piece keeps its own sheet's file palette.
+                const piv::Piv copy = piv::Piv::refresh_palette(**piece_sheet);
+                return graphics::Image::from_rgba8(ctx, piv::kTextureSide, piv::kTextureSide,
+                                                   copy.to_rgba8_512());
+            });
         if (!cached) return tl::unexpected(framework_error(std::move(cached.error())));
         const auto& tiles = SCENERY_TILE_RECTS();
         if (piece.image_index >= tiles.size()) {

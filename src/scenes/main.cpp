@@ -16,6 +16,9 @@ std::string terrain_file_name(std::uint32_t encounter_number) {
 }
 
 SceneChange MainScene::update(game::Game& game, Context& ctx) {
+    // Whatever comes next is a screen of its own: the images of the one before may give way to
+    // its images (the cache's budget is the shown screen's).
+    game.image_cache.begin_screen();
     std::vector<std::unique_ptr<Scene>> next;
     if (game.start_encounter) {
         auto fight =

@@ -73,7 +73,7 @@ tl::expected<void, FrameworkError> Menu::draw(game::Game& game, Context& ctx) co
             ResourceKey(image.sheet), ctx, &objects::TextureAtlas::load_from_files_yaml);
         if (!atlas) fatal("error loading texture atlas", atlas.error());
         const std::string hash = std::to_string(palette_hash_);
-        const auto cached = game.cached_image(
+        const auto cached = game.image_cache.image(
             image.sheet + hash, {atlas_image::image_bytes(**atlas), image.sheet, hash},
             [&] { return atlas_image::image(ctx, **atlas, palette_); });
         if (!cached) return tl::unexpected(cached.error());

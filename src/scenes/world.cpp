@@ -115,7 +115,7 @@ tl::expected<void, FrameworkError> draw_entities(platform::ecs::World& world,
                 colours = d.palette->colours;
                 palette_name = d.palette->name;
             }
-            const auto cached = game.cached_image(
+            const auto cached = game.image_cache.image(
                 key, {atlas_image::image_bytes(**atlas), image->sheet, palette_name},
                 [&] { return atlas_image::image(ctx, **atlas, colours); });
             if (!cached) fatal("the program could not go on", cached.error());

@@ -195,28 +195,25 @@ TEST_F(Renderer, PalettesByKeyTheFirstImageUnderAKeyStays) {
 }
 
 // The cache counts the bytes of every image it holds (32 x 32 x 4 for "t.cel"), once a key;
-// an image that would take it past its budget stops the program before it is made.
+// an image that would take the images of the screen past the budget stops the program before
+// it is made, naming the sheet, the palette and the budget.
 TEST_F(Renderer, TheImageCacheKeepsToItsBudget) {
     constexpr std::uint64_t kImage = 32 * 32 * 4;
-    const std::uint64_t before = game().image_cache_bytes;
+    game().image_cache = game::ImageCache(3 * kImage);
     unit(0, {0, 0}, {sprite(1, 0, 0)}, 1, Palette{"red_knight", kRedKnight});
     unit(0, {10, 0}, {sprite(1, 0, 0), sprite(0, 0, 4)}, 1, Palette{"red_knight", kRedKnight});
     unit(0, {20, 0}, {sprite(1, 0, 0)});
     draw();
-    EXPECT_EQ(game().image_cache_bytes, before + 2 * kImage);
+    EXPECT_EQ(game().image_cache.bytes(), 2 * kImage);
 
-    // Room for exactly one more image: it is made; the next one stops the program, naming the
-    // sheet, the palette and the budget.
-    game().image_cache_bytes = game::kMaxImageCacheBytes - kImage;
     unit(0, {30, 0}, {sprite(1, 0, 0)}, 1, Palette{"green_knight", kGreenKnight});
     draw();
-    EXPECT_EQ(game().image_cache_bytes, game::kMaxImageCacheBytes);
+    EXPECT_EQ(game().image_cache.bytes(), 3 * kImage);
     EXPECT_EQ(screen(30, 0), px(kGreenKnight[3]));
     unit(0, {40, 0}, {sprite(1, 0, 0)}, 1, Palette{"blue_knight", kGreenKnight});
     EXPECT_EXIT(draw(), testing::ExitedWithCode(101),
                 "^the image of \"t.cel\" in palette \"blue_knight\" needs 4096 bytes, and the "
-                "images made take 268435456: more than the budget of 268435456 bytes for all "
-                "images\n$");
+                "images made take 12288: more than the budget of 12288 bytes for all images\n$");
 }
 
 TEST_F(Renderer, BloodOffDrawsNoBloodAndStampsNoStain) {
