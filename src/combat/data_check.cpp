@@ -200,40 +200,10 @@ Problems check_damage(std::string_view file, const files::DamageMap& damage, std
     return out;
 }
 
-Problems check_weapon_sheets(std::string_view file, const files::AnimationMap& animations,
-                             const files::collide::CollisionBoxes& collision_boxes) {
-    Problems out;
-    for (const std::string& name : names(animations)) {
-        // Sheet -> the highest image its weapon parts draw.
-        std::map<std::string, std::uint64_t> highest;
-        for (const files::Frame& frame : animations.at(name).frames)
-            for (const files::SpriteImage& img : frame.images)
-                if (img.image_type == files::ImageType::Collider) {
-                    auto [it, fresh] = highest.try_emplace(img.sheet, img.image);
-                    if (!fresh) it->second = std::max(it->second, img.image);
-                }
-        for (const auto& [sheet, image] : highest) {
-            const auto block = collision_boxes.sheets.find(sheet);
-            if (block == collision_boxes.sheets.end())
-                out.push_back(
-                    {at(file, name),
-                     fmt::format("weapon parts of \"{}\", which has no block in collide.hit",
-                                 sheet)});
-            else if (image >= block->second.size())
-                out.push_back({at(file, name),
-                               fmt::format("weapon image {} of \"{}\", past its block of {} in "
-                                           "collide.hit",
-                                           image, sheet, block->second.size())});
-        }
-    }
-    return out;
-}
-
 Problems check_fight_data(const animation::SpriteData& sprites,
                           const files::EntityFileMap& animation_files,
                           const files::MovementMap& movement, const files::DamageMap& damage,
-                          const scenes::encounter::EncounterTextures& textures,
-                          const files::collide::CollisionBoxes& collision_boxes) {
+                          const scenes::encounter::EncounterTextures& textures) {
     Problems out;
     auto add = [&](Problems p) { out.insert(out.end(), p.begin(), p.end()); };
     const auto file_of = [&](const std::string& kind) {
@@ -249,7 +219,6 @@ Problems check_fight_data(const animation::SpriteData& sprites,
         const std::string file = file_of(kind);
         const files::AnimationMap& animations = sprites.at(kind);
         add(check_sheets(file, animations, image_counts));
-        add(check_weapon_sheets(file, animations, collision_boxes));
         if (kind == dagger) {
             add(check_missile(file, animations));
             continue;

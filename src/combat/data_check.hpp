@@ -1,8 +1,8 @@
 #pragma once
 // Checks of the limits that a fight's rules need of its data, beyond what the readers accept:
-// animations, walking step tables, damage tables, weapon collision points and the knights'
-// colour lists. Each check returns every problem it finds (none for sound data), so that the
-// encounter set-up can report them all at once with the file and the entry they concern.
+// animations, walking step tables, damage tables and the knights' colour lists. Each check
+// returns every problem it finds (none for sound data), so that the encounter set-up can report
+// them all at once with the file and the entry they concern.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "files/animation.hpp"
-#include "files/collide.hpp"
 #include "files/damage.hpp"
 #include "files/movement.hpp"
 #include "files/palettes.hpp"
@@ -51,14 +50,15 @@ inline constexpr std::uint64_t kMaxDamage = std::numeric_limits<std::int32_t>::m
 // for every unit kind of `sprites` but the thrown dagger, its animations (check_fighter), its
 // walking step tables in `movement` and its damage entries; the dagger's flight
 // (check_missile); and every sprite part of every kind naming a sheet of `textures` and an
-// image within it, and every weapon part an image of its sheet's block in `collision_boxes`.
+// image within it. A weapon image that "collide.hit" gives no striking points (its sheet has
+// no block there, its block ends before it, or its entry is empty) is no problem: it never
+// strikes, as the weapon pass skips it.
 // Each kind's animations are named by their file in `animation_files` (kind -> resource key,
 // as in "/entities.ron"), or "/" + kind + ".ron" where it has none.
 Problems check_fight_data(const animation::SpriteData& sprites,
                           const files::EntityFileMap& animation_files,
                           const files::MovementMap& movement, const files::DamageMap& damage,
-                          const scenes::encounter::EncounterTextures& textures,
-                          const files::collide::CollisionBoxes& collision_boxes);
+                          const scenes::encounter::EncounterTextures& textures);
 // A fatal stop that lists every problem, when there is one.
 void require_fight_data(const Problems& problems);
 
@@ -80,12 +80,6 @@ Problems check_missile(std::string_view file, const files::AnimationMap& animati
 // image within it.
 Problems check_sheets(std::string_view file, const files::AnimationMap& animations,
                       const std::map<std::string, std::size_t, std::less<>>& image_counts);
-
-// Every sheet that weapon parts draw from has a block in "collide.hit" that reaches every
-// image they draw: without one the weapon never strikes. One problem per animation and sheet,
-// naming the highest image past the block.
-Problems check_weapon_sheets(std::string_view file, const files::AnimationMap& animations,
-                             const files::collide::CollisionBoxes& collision_boxes);
 
 // An entry in "/damage.ron" for every attack animation that the kind's animations hold, each
 // dealing at most kMaxDamage (a chop deals twice its entry).

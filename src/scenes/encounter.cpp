@@ -133,7 +133,7 @@ tl::expected<std::unique_ptr<EncounterScene>, files::LoadError> EncounterScene::
     if (!palettes) fatal("error loading palette.yaml", palettes.error());
     combat::data_check::Problems problems = combat::data_check::check_fight_data(
         world.resource<animation::SpriteData>(), **entity_files, **movement, **damage,
-        world.resource<EncounterTextures>(), **boxes);
+        world.resource<EncounterTextures>());
     const combat::data_check::Problems colours =
         combat::data_check::check_knight_palettes("/palettes.yaml", **palettes);
     problems.insert(problems.end(), colours.begin(), colours.end());

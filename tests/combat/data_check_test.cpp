@@ -156,7 +156,6 @@ struct FightData {
     files::MovementMap movement{{"knight", files::StepDistance{rows(4), rows(4)}}};
     files::DamageMap damage;
     scenes::encounter::EncounterTextures textures;
-    files::collide::CollisionBoxes boxes;
     files::PaletteMap palettes;
 
     FightData() {
@@ -167,8 +166,6 @@ struct FightData {
         for (const std::string& a : attack_animations()) damage["knight"][a] = 2;
         for (const char* sheet : {"knight.cel", "sword.cel", "dagger.cel"})
             textures[sheet].rects.resize(1);
-        for (const char* sheet : {"sword.cel", "dagger.cel"})
-            boxes.sheets[sheet] = {files::collide::CollisionPoints{{{1, 1}}, 1, 1}};
         for (std::string_view k : combat::knight_palettes::kAll)
             palettes[std::string(k)] = {0x111, 0x222, 0x333};
     }
@@ -176,7 +173,7 @@ struct FightData {
     // What the encounter set-up checks.
     Problems problems() const {
         const files::EntityFileMap files{{"knight", "/knight_anims.ron"}};
-        Problems out = check_fight_data(sprites, files, movement, damage, textures, boxes);
+        Problems out = check_fight_data(sprites, files, movement, damage, textures);
         const Problems colours = check_knight_palettes("/palettes.yaml", palettes);
         out.insert(out.end(), colours.begin(), colours.end());
         return out;
@@ -225,24 +222,6 @@ TEST(DataCheck, FightData) {
          "2147483647\n"},
         {"image past its sheet", [](FightData& d) { d.textures["dagger.cel"].rects.clear(); },
          "/dagger.ron: fly: frame 0: image 0 of \"dagger.cel\", which has 0\n"},
-        {"weapon sheets without a block in collide.hit",
-         [](FightData& d) { d.boxes.sheets.clear(); },
-         "/dagger.ron: fly: weapon parts of \"dagger.cel\", which has no block in collide.hit\n"
-         "/knight_anims.ron: swing: weapon parts of \"sword.cel\", which has no block in "
-         "collide.hit\n"},
-        // One line per animation and sheet, with the highest image past the block.
-        {"weapon images past their sheet's block in collide.hit",
-         [](FightData& d) {
-             d.textures["sword.cel"].rects.resize(4);
-             for (std::uint64_t image : {3, 2})
-                 d.sprites["knight"]["swing"].frames[0].images.push_back(
-                     {"sword.cel", image, 4, 10, files::ImageType::Collider});
-             d.boxes.sheets["dagger.cel"].clear();
-         },
-         "/dagger.ron: fly: weapon image 0 of \"dagger.cel\", past its block of 0 in "
-         "collide.hit\n"
-         "/knight_anims.ron: swing: weapon image 3 of \"sword.cel\", past its block of 1 in "
-         "collide.hit\n"},
         {"a knight's palette too short", [](FightData& d) { d.palettes["blue_knight"] = {0x125}; },
          "/palettes.yaml: blue_knight: 1 colours, 3 needed\n"},
     };
