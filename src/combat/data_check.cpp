@@ -6,7 +6,6 @@
 #include <map>
 #include <set>
 
-#include "combat/knight_palettes.hpp"
 #include "combat/systems/animation.hpp"
 #include "combat/systems/collision.hpp"
 #include "combat/systems/state.hpp"
@@ -245,15 +244,29 @@ void require_fight_data(const Problems& problems) {
     platform::fatal("the fight's data breaks the limits of its rules:\n" + text);
 }
 
-Problems check_knight_palettes(std::string_view file, const files::PaletteMap& palettes) {
+std::size_t colours_needed(const objects::TextureAtlas& atlas) {
+    const auto top = std::max_element(atlas.pixels.begin(), atlas.pixels.end());
+    return top == atlas.pixels.end() ? 0 : *top + 1;
+}
+
+Problems check_knight_palettes(std::string_view file, const std::vector<KnightColours>& knights,
+                               const animation::SpriteData& sprites,
+                               const std::map<std::string, std::size_t, std::less<>>& colours) {
     Problems out;
-    for (std::string_view name : knight_palettes::kAll) {
-        const auto it = palettes.find(std::string(name));
-        if (it == palettes.end())
-            out.push_back({at(file, name), "missing"});
-        else if (it->second.size() != knight_palettes::kColours)
-            out.push_back({at(file, name), fmt::format("{} colours, {} needed", it->second.size(),
-                                                       knight_palettes::kColours)});
+    for (const KnightColours& knight : knights) {
+        const auto kind = sprites.find(knight.kind);
+        if (kind == sprites.end()) continue;
+        std::set<std::string> sheets;
+        for (const auto& [name, animation] : kind->second)
+            for (const files::Frame& frame : animation.frames)
+                for (const files::SpriteImage& img : frame.images) sheets.insert(img.sheet);
+        for (const std::string& sheet : sheets) {
+            const auto needed = colours.find(sheet);
+            if (needed == colours.end() || knight.colours >= needed->second) continue;
+            out.push_back({at(file, knight.name),
+                           fmt::format("a palette of {} colours from a list of {}, \"{}\" needs {}",
+                                       knight.colours, knight.words, sheet, needed->second)});
+        }
     }
     return out;
 }

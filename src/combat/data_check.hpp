@@ -15,7 +15,7 @@
 #include "files/animation.hpp"
 #include "files/damage.hpp"
 #include "files/movement.hpp"
-#include "files/palettes.hpp"
+#include "objects.hpp"
 #include "scenes/encounter_textures.hpp"
 #include "sprite_data.hpp"
 
@@ -86,7 +86,28 @@ Problems check_sheets(std::string_view file, const files::AnimationMap& animatio
 Problems check_damage(std::string_view file, const files::DamageMap& damage, std::string_view kind,
                       const files::AnimationMap& animations);
 
-// "/palettes.yaml": every knight's colour list (combat/knight_palettes.hpp), of three words.
-Problems check_knight_palettes(std::string_view file, const files::PaletteMap& palettes);
+// A knight of the fight as its spawn pool colours it: the name of its colour list in
+// "/palettes.yaml", the number of words in that list, its unit kind and the number of colours
+// of its palette (the base palette with the list in place of colours 6 to 8).
+struct KnightColours {
+    std::string name;
+    std::size_t words = 0;
+    std::string kind;
+    std::size_t colours = 0;
+};
+
+// The colours that an atlas needs of a palette: its highest colour index plus one (0 for an
+// atlas without pixels).
+std::size_t colours_needed(const objects::TextureAtlas& atlas);
+
+// The palettes of the knights of this fight: each covers every colour index of every sheet
+// that its kind's animations draw from (a sheet is coloured whole the first time one of its
+// images is drawn, and an index past the palette stops the program there). A colour list of
+// any length plays, a longer one making the palette longer and a shorter one shorter; only a
+// palette too short for a sheet is a problem, one per knight and sheet. `colours` is
+// colours_needed per sheet.
+Problems check_knight_palettes(std::string_view file, const std::vector<KnightColours>& knights,
+                               const animation::SpriteData& sprites,
+                               const std::map<std::string, std::size_t, std::less<>>& colours);
 
 }  // namespace combat::data_check

@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include "combat/knight_palettes.hpp"
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -132,17 +133,47 @@ TEST(DataCheck, DamageSheetsAndMissiles) {
     EXPECT_EQ(report(check_missile("/m.ron", {{"fly", files::Animation{{body_frame()}, {}}}})), "");
 }
 
+// A knight's palette covers the colours of every sheet its kind draws from, whatever the
+// length of its list.
 TEST(DataCheck, KnightPalettes) {
-    files::PaletteMap p;
-    for (std::string_view k : combat::knight_palettes::kAll) p[std::string(k)] = {1, 2, 3};
-    EXPECT_EQ(report(check_knight_palettes("/p.yaml", p)), "");
-    p["red_knight"] = {1, 2};
-    p["green_knight"] = {1, 2, 3, 4};
-    p.erase("black_knight");
-    EXPECT_EQ(report(check_knight_palettes("/p.yaml", p)),
-              "/p.yaml: green_knight: 4 colours, 3 needed\n"
-              "/p.yaml: red_knight: 2 colours, 3 needed\n"
-              "/p.yaml: black_knight: missing\n");
+    const animation::SpriteData sprites{
+        {"knight", sound_fighter()},  // "knight.cel" and "sword.cel"
+        {"dagger",
+         files::AnimationMap{
+             {"fly", files::Animation{{files::Frame{{files::SpriteImage{
+                                          "dagger.cel", 0, 0, 0, files::ImageType::Collider}}}},
+                                      {}}}}}};
+    // The dagger's sheet needs more than any knight has: it is drawn with the fight's own.
+    const std::map<std::string, std::size_t, std::less<>> needed{
+        {"knight.cel", 16}, {"sword.cel", 12}, {"dagger.cel", 20}};
+    struct Case {
+        const char* name;
+        std::size_t words, colours;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"three words", 3, 16, ""},
+        {"a longer list", 4, 17, ""},
+        {"a shorter list over a larger base", 2, 31, ""},
+        {"too short for one sheet", 2, 15,
+         "/p.yaml: blue_knight: a palette of 15 colours from a list of 2, \"knight.cel\" needs "
+         "16\n"},
+        {"too short for both", 0, 11,
+         "/p.yaml: blue_knight: a palette of 11 colours from a list of 0, \"knight.cel\" needs 16\n"
+         "/p.yaml: blue_knight: a palette of 11 colours from a list of 0, \"sword.cel\" needs "
+         "12\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<KnightColours> knights{{"blue_knight", c.words, "knight", c.colours},
+                                                 {"green_knight", 3, "knight", 16}};
+        EXPECT_EQ(report(check_knight_palettes("/p.yaml", knights, sprites, needed)), c.expected);
+    }
+
+    objects::TextureAtlas atlas;
+    EXPECT_EQ(colours_needed(atlas), 0u);
+    atlas.pixels = {0, 15, 3};
+    EXPECT_EQ(colours_needed(atlas), 16u);
 }
 
 // The whole check of a fight's data, as the encounter set-up makes it.
@@ -156,7 +187,8 @@ struct FightData {
     files::MovementMap movement{{"knight", files::StepDistance{rows(4), rows(4)}}};
     files::DamageMap damage;
     scenes::encounter::EncounterTextures textures;
-    files::PaletteMap palettes;
+    std::vector<KnightColours> knights{{"blue_knight", 3, "knight", 16},
+                                       {"green_knight", 3, "knight", 16}};
 
     FightData() {
         const files::Frame flight{
@@ -166,15 +198,16 @@ struct FightData {
         for (const std::string& a : attack_animations()) damage["knight"][a] = 2;
         for (const char* sheet : {"knight.cel", "sword.cel", "dagger.cel"})
             textures[sheet].rects.resize(1);
-        for (std::string_view k : combat::knight_palettes::kAll)
-            palettes[std::string(k)] = {0x111, 0x222, 0x333};
+        textures["knight.cel"].pixels = {0, 15};
     }
 
     // What the encounter set-up checks.
     Problems problems() const {
         const files::EntityFileMap files{{"knight", "/knight_anims.ron"}};
         Problems out = check_fight_data(sprites, files, movement, damage, textures);
-        const Problems colours = check_knight_palettes("/palettes.yaml", palettes);
+        std::map<std::string, std::size_t, std::less<>> needed;
+        for (const auto& [sheet, atlas] : textures) needed[sheet] = colours_needed(atlas);
+        const Problems colours = check_knight_palettes("/palettes.yaml", knights, sprites, needed);
         out.insert(out.end(), colours.begin(), colours.end());
         return out;
     }
@@ -222,8 +255,12 @@ TEST(DataCheck, FightData) {
          "2147483647\n"},
         {"image past its sheet", [](FightData& d) { d.textures["dagger.cel"].rects.clear(); },
          "/dagger.ron: fly: frame 0: image 0 of \"dagger.cel\", which has 0\n"},
-        {"a knight's palette too short", [](FightData& d) { d.palettes["blue_knight"] = {0x125}; },
-         "/palettes.yaml: blue_knight: 1 colours, 3 needed\n"},
+        {"a knight's palette too short",
+         [](FightData& d) {
+             d.knights[0] = {"blue_knight", 1, "knight", 14};
+         },
+         "/palettes.yaml: blue_knight: a palette of 14 colours from a list of 1, \"knight.cel\" "
+         "needs 16\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

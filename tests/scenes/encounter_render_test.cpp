@@ -483,6 +483,52 @@ TEST(EncounterSetUp, WeaponImagesWithoutStrikingPointsAreAccepted) {
     }
 }
 
+// A knight's colour list of any length plays, as long as its palette covers its sheets; the
+// lists of knights not in the fight are not looked at.
+TEST(EncounterSetUp, KnightColourListsThatPlay) {
+    struct Case {
+        const char* name;
+        std::function<void(const Folder&)> change;
+        std::size_t blue_colours;
+    };
+    const Case cases[] = {
+        {"a longer list",
+         [](const Folder& d) {
+             d.edit("palettes.yaml", "blue_knight: [0x125,", "blue_knight: [0x125, 0x126,");
+         },
+         17},
+        // The sample's knight sheets use colours 0 to 14.
+        {"a shorter list whose palette still covers the sheets",
+         [](const Folder& d) {
+             d.edit("palettes.yaml", "blue_knight: [0x125, 0x24a,", "blue_knight: [0x125,");
+         },
+         15},
+        {"no list for a knight who does not fight",
+         [](const Folder& d) {
+             d.edit("palettes.yaml", "orange_knight:", "orangeish:");
+             d.edit("palettes.yaml", "black_knight:", "blackish:");
+         },
+         16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        c.change(folder);
+        Fight f(folder);
+        ASSERT_TRUE(f.fc);
+        auto scene = f.build();
+        ASSERT_TRUE(scene);
+        const std::vector<const SpawnPool*> pools = spawners(*scene);
+        ASSERT_EQ(pools.size(), 2u);
+        EXPECT_EQ(pools[0]->unit_template.palette.name, "blue_knight");
+        EXPECT_EQ(pools[0]->unit_template.palette.colours.size(), c.blue_colours);
+        // The knights enter and are drawn in their colours.
+        for (int update = 0; update < 20; ++update) scene->update(f.game(), f.ctx());
+        EXPECT_EQ(scene->world().storage<combat::components::health::Health>().size(), 2u);
+        EXPECT_TRUE(scene->draw(f.game(), f.ctx()));
+    }
+}
+
 // --- The logic steps and the overlay --------------------------------------------------------
 
 class EncounterSteps : public ::testing::Test {
@@ -741,7 +787,12 @@ const std::vector<Stop>& stops() {
          },
          2,
          "^the fight's data breaks the limits of its rules:\n"
-         "/palettes.yaml: blue_knight: 1 colours, 3 needed\n$"},
+         "/palettes.yaml: blue_knight: a palette of 14 colours from a list of 1, \"dagger.cel\" "
+         "needs 15\n"
+         "/palettes.yaml: blue_knight: a palette of 14 colours from a list of 1, \"knight.cel\" "
+         "needs 15\n"
+         "/palettes.yaml: blue_knight: a palette of 14 colours from a list of 1, \"sword.cel\" "
+         "needs 15\n$"},
         {"MainSceneSwap",
          [](const Folder& d) {
              d.edit("palettes.ron", "TroggSpear: {", "TroggSpear: {40: 0x111, ");
