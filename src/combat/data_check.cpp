@@ -40,6 +40,36 @@ std::vector<std::string> names(const Map& m) {
     return out;
 }
 
+// The animations of a kind as its units can show them: for a fighter every action's
+// animation with the frames that its play order names (all of them without one), and the
+// first frame of "entrance", which the spawn template carries; for the thrown dagger the
+// first frame of "fly", the one it flies with. Frames that are never shown keep their
+// place, emptied, so that problems name frames by their index.
+files::AnimationMap shown(const files::AnimationMap& animations, bool missile) {
+    files::AnimationMap out;
+    const auto keep = [&](const std::string& name, auto&& wanted) {
+        const auto it = animations.find(name);
+        if (it == animations.end()) return;
+        files::Animation& a = out.try_emplace(name).first->second;
+        a.frames.resize(it->second.frames.size());
+        for (std::size_t f = 0; f < a.frames.size(); ++f)
+            if (wanted(it->second, f)) a.frames[f] = it->second.frames[f];
+    };
+    if (missile) {
+        keep(std::string(combat::systems::state::kDaggerAnimation),
+             [](const files::Animation&, std::size_t f) { return f == 0; });
+        return out;
+    }
+    for (const std::string& name : action_animations())
+        keep(name, [&](const files::Animation& a, std::size_t f) {
+            if (name == "entrance" && f == 0) return true;
+            if (!a.order) return true;
+            return std::find(a.order->begin(), a.order->end(), static_cast<std::int64_t>(f)) !=
+                   a.order->end();
+        });
+    return out;
+}
+
 }  // namespace
 
 std::string report(const Problems& problems) {
@@ -217,7 +247,7 @@ Problems check_fight_data(const animation::SpriteData& sprites,
     for (const std::string& kind : names(sprites)) {
         const std::string file = file_of(kind);
         const files::AnimationMap& animations = sprites.at(kind);
-        add(check_sheets(file, animations, image_counts));
+        add(check_sheets(file, shown(animations, kind == dagger), image_counts));
         if (kind == dagger) {
             add(check_missile(file, animations));
             continue;
@@ -257,7 +287,7 @@ Problems check_knight_palettes(std::string_view file, const std::vector<KnightCo
         const auto kind = sprites.find(knight.kind);
         if (kind == sprites.end()) continue;
         std::set<std::string> sheets;
-        for (const auto& [name, animation] : kind->second)
+        for (const auto& [name, animation] : shown(kind->second, false))
             for (const files::Frame& frame : animation.frames)
                 for (const files::SpriteImage& img : frame.images) sheets.insert(img.sheet);
         for (const std::string& sheet : sheets) {

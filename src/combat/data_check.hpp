@@ -49,10 +49,13 @@ inline constexpr std::uint64_t kMaxDamage = std::numeric_limits<std::int32_t>::m
 // Everything a fight's rules need of its data, checked once when the encounter is set up:
 // for every unit kind of `sprites` but the thrown dagger, its animations (check_fighter), its
 // walking step tables in `movement` and its damage entries; the dagger's flight
-// (check_missile); and every sprite part of every kind naming a sheet of `textures` and an
-// image within it. A weapon image that "collide.hit" gives no striking points (its sheet has
-// no block there, its block ends before it, or its entry is empty) is no problem: it never
-// strikes, as the weapon pass skips it.
+// (check_missile); and every sprite part that a unit of a kind can show naming a sheet of
+// `textures` and an image within it (check_sheets over the frames of the actions' animations
+// that their play orders name and the first frame of "entrance"; for the thrown dagger the
+// first frame of "fly"): a part that is never shown is never drawn or tested. A weapon image
+// that "collide.hit" gives no striking points (its sheet has no block there, its block ends
+// before it, or its entry is empty) is no problem: it never strikes, as the weapon pass skips
+// it.
 // Each kind's animations are named by their file in `animation_files` (kind -> resource key,
 // as in "/entities.ron"), or "/" + kind + ".ron" where it has none.
 Problems check_fight_data(const animation::SpriteData& sprites,
@@ -101,7 +104,7 @@ struct KnightColours {
 std::size_t colours_needed(const objects::TextureAtlas& atlas);
 
 // The palettes of the knights of this fight: each covers every colour index of every sheet
-// that its kind's animations draw from (a sheet is coloured whole the first time one of its
+// that the frames its kind can show draw from (a sheet is coloured whole the first time one of its
 // images is drawn, and an index past the palette stops the program there). A colour list of
 // any length plays, a longer one making the palette longer and a shorter one shorter; only a
 // palette too short for a sheet is a problem, one per knight and sheet. `colours` is

@@ -181,6 +181,8 @@ std::vector<std::vector<files::Vector>> rows(std::size_t n) {
     return std::vector<std::vector<files::Vector>>(3, std::vector<files::Vector>(n, {1, 1}));
 }
 
+const files::SpriteImage kPastTheSheet{"knight.cel", 5, 0, 0, files::ImageType::NonSolid};
+
 // A fight's data as the encounter set-up hands it to the check, sound as made.
 struct FightData {
     animation::SpriteData sprites;
@@ -255,6 +257,36 @@ TEST(DataCheck, FightData) {
          "2147483647\n"},
         {"image past its sheet", [](FightData& d) { d.textures["dagger.cel"].rects.clear(); },
          "/dagger.ron: fly: frame 0: image 0 of \"dagger.cel\", which has 0\n"},
+        // Only what a unit can show is drawn and tested: image 5 of "knight.cel" is past it.
+        {"past its sheet in a frame that the play order shows",
+         [](FightData& d) {
+             auto& hit = d.sprites["knight"]["hit"];
+             hit.frames[1].images.push_back(kPastTheSheet);
+             hit.order = std::vector<std::int32_t>{1, 0};
+         },
+         "/knight_anims.ron: hit: frame 1: image 5 of \"knight.cel\", which has 1\n"},
+        {"past its sheet in a frame that the play order skips",
+         [](FightData& d) {
+             auto& hit = d.sprites["knight"]["hit"];
+             hit.frames[1].images.push_back(kPastTheSheet);
+             hit.order = std::vector<std::int32_t>{0, 0};
+         },
+         ""},
+        // The spawn template carries it, whatever the order.
+        {"past its sheet in the first entrance frame",
+         [](FightData& d) {
+             auto& entrance = d.sprites["knight"]["entrance"];
+             entrance.frames[0].images.push_back(kPastTheSheet);
+             entrance.order = std::vector<std::int32_t>{1, 1};
+         },
+         "/knight_anims.ron: entrance: frame 0: image 5 of \"knight.cel\", which has 1\n"},
+        {"past its sheet where no unit shows it",
+         [](FightData& d) {
+             d.sprites["knight"]["taunt"].frames = {files::Frame{{kPastTheSheet}}};
+             d.sprites["dagger"]["fly"].frames.push_back(files::Frame{{kPastTheSheet}});
+             d.sprites["dagger"]["spin"].frames = {files::Frame{{kPastTheSheet}}};
+         },
+         ""},
         {"a knight's palette too short",
          [](FightData& d) {
              d.knights[0] = {"blue_knight", 1, "knight", 14};
