@@ -157,17 +157,23 @@ Problems check_fighter(std::string_view file, const files::AnimationMap& animati
             out.push_back(
                 {at(file, name), fmt::format("{} frames, at least {} needed", len, needed)});
     }
-    for (const std::string& name : names(animations)) {
-        const files::Animation& a = animations.at(name);
-        if (a.order)
-            for (std::size_t k = 0; k < a.order->size(); ++k) {
-                const std::int32_t f = (*a.order)[k];
-                if (f < 0 || static_cast<std::size_t>(f) >= a.frames.size())
-                    out.push_back(
-                        {at(file, name), fmt::format("order entry {} is {}, not a frame of {}", k,
-                                                     f, a.frames.size())});
-            }
+    // Only the actions' animations are ever shown, and only the frames they show are carried.
+    for (const std::string& name : action_animations()) {
+        const auto it = animations.find(name);
+        if (it == animations.end() || !it->second.order) continue;
+        const files::Animation& a = it->second;
+        for (std::size_t k = 0; k < a.order->size(); ++k) {
+            const std::int32_t f = (*a.order)[k];
+            if (f < 0 || static_cast<std::size_t>(f) >= a.frames.size())
+                out.push_back(
+                    {at(file, name), fmt::format("order entry {} is {}, not a frame of {}", k, f,
+                                                 a.frames.size())});
+        }
+    }
+    const files::AnimationMap visible = shown(animations, false);
+    for (const std::string& name : names(visible)) {
         if (contains(attack_animations(), name)) continue;
+        const files::Animation& a = visible.at(name);
         for (std::size_t f = 0; f < a.frames.size(); ++f)
             for (const files::SpriteImage& img : a.frames[f].images)
                 if (img.image_type == files::ImageType::Collider)

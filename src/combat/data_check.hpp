@@ -72,7 +72,9 @@ Problems check_steps(std::string_view file, std::string_view kind, const files::
 // The animations of a unit kind whose units fight (they have actions): every action's
 // animation present; "idle", "block", "dodge" and "dead" at least one frame long; the timed
 // ones at least two ("throw_dagger" five); "walk", "up" and "down" at least `walk_steps`
-// long; play-order entries valid frame indices; weapon parts only in the six attacks.
+// long; in the frames that these animations show (shown as check_fight_data says), play-order
+// entries valid frame indices and weapon parts only in the six attacks. Animations that no
+// action shows are never looked at by the fight.
 Problems check_fighter(std::string_view file, const files::AnimationMap& animations,
                        std::size_t walk_steps);
 

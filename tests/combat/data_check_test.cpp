@@ -75,6 +75,18 @@ TEST(DataCheck, FighterLimits) {
              m["recovery"].frames[1] = body_frame(files::ImageType::Collider);
          },
          "/k.ron: recovery: frame 1 carries a weapon part, only attacks may\n"},
+        {"a weapon part in a frame that the play order skips",
+         [](files::AnimationMap& m) {
+             m["recovery"].frames[1] = body_frame(files::ImageType::Collider);
+             m["recovery"].order = std::vector<std::int32_t>{0, 0};
+         },
+         ""},
+        {"an animation that no action shows",
+         [](files::AnimationMap& m) {
+             m["taunt"] = files::Animation{{body_frame(files::ImageType::Collider)},
+                                           std::vector<std::int32_t>{7}};
+         },
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
