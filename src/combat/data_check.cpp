@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "combat/systems/animation.hpp"
@@ -287,8 +288,15 @@ std::size_t colours_needed(const objects::TextureAtlas& atlas) {
 
 Problems check_knight_palettes(std::string_view file, const std::vector<KnightColours>& knights,
                                const animation::SpriteData& sprites,
-                               const std::map<std::string, std::size_t, std::less<>>& colours) {
+                               const scenes::encounter::EncounterTextures& textures) {
     Problems out;
+    std::map<std::string, std::size_t> colours;  // colours_needed of the sheets looked at
+    const auto needs = [&](const std::string& sheet) -> std::optional<std::size_t> {
+        if (const auto it = colours.find(sheet); it != colours.end()) return it->second;
+        const auto atlas = textures.find(sheet);
+        if (atlas == textures.end()) return std::nullopt;
+        return colours[sheet] = colours_needed(atlas->second);
+    };
     for (const KnightColours& knight : knights) {
         const auto kind = sprites.find(knight.kind);
         if (kind == sprites.end()) continue;
@@ -297,11 +305,11 @@ Problems check_knight_palettes(std::string_view file, const std::vector<KnightCo
             for (const files::Frame& frame : animation.frames)
                 for (const files::SpriteImage& img : frame.images) sheets.insert(img.sheet);
         for (const std::string& sheet : sheets) {
-            const auto needed = colours.find(sheet);
-            if (needed == colours.end() || knight.colours >= needed->second) continue;
+            const std::optional<std::size_t> needed = needs(sheet);
+            if (!needed || knight.colours >= *needed) continue;
             out.push_back({at(file, knight.name),
                            fmt::format("a palette of {} colours from a list of {}, \"{}\" needs {}",
-                                       knight.colours, knight.words, sheet, needed->second)});
+                                       knight.colours, knight.words, sheet, *needed)});
         }
     }
     return out;

@@ -106,13 +106,12 @@ struct KnightColours {
 std::size_t colours_needed(const objects::TextureAtlas& atlas);
 
 // The palettes of the knights of this fight: each covers every colour index of every sheet
-// that the frames its kind can show draw from (a sheet is coloured whole the first time one of its
-// images is drawn, and an index past the palette stops the program there). A colour list of
-// any length plays, a longer one making the palette longer and a shorter one shorter; only a
-// palette too short for a sheet is a problem, one per knight and sheet. `colours` is
-// colours_needed per sheet.
+// that the frames its kind can show draw from (a sheet is coloured whole the first time one of
+// its images is drawn, and an index past the palette stops the program there). A colour list
+// of any length plays, a longer one making the palette longer and a shorter one shorter; only
+// a palette too short for a sheet of `textures` is a problem, one per knight and sheet.
 Problems check_knight_palettes(std::string_view file, const std::vector<KnightColours>& knights,
                                const animation::SpriteData& sprites,
-                               const std::map<std::string, std::size_t, std::less<>>& colours);
+                               const scenes::encounter::EncounterTextures& textures);
 
 }  // namespace combat::data_check

@@ -1,7 +1,6 @@
 #include "scenes/encounter.hpp"
 
 #include <algorithm>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -145,11 +144,9 @@ tl::expected<std::unique_ptr<EncounterScene>, files::LoadError> EncounterScene::
         knights.push_back({palette.name, (*palettes)->at(palette.name).size(),
                            pool.unit_template.unit_type, palette.colours.size()});
     }
-    std::map<std::string, std::size_t, std::less<>> needed;
-    for (const auto& [sheet, atlas] : world.resource<EncounterTextures>())
-        needed[sheet] = combat::data_check::colours_needed(atlas);
     const combat::data_check::Problems colours = combat::data_check::check_knight_palettes(
-        "/palettes.yaml", knights, world.resource<animation::SpriteData>(), needed);
+        "/palettes.yaml", knights, world.resource<animation::SpriteData>(),
+        world.resource<EncounterTextures>());
     problems.insert(problems.end(), colours.begin(), colours.end());
     combat::data_check::require_fight_data(problems);
 

@@ -156,8 +156,10 @@ TEST(DataCheck, KnightPalettes) {
                                           "dagger.cel", 0, 0, 0, files::ImageType::Collider}}}},
                                       {}}}}}};
     // The dagger's sheet needs more than any knight has: it is drawn with the fight's own.
-    const std::map<std::string, std::size_t, std::less<>> needed{
-        {"knight.cel", 16}, {"sword.cel", 12}, {"dagger.cel", 20}};
+    scenes::encounter::EncounterTextures textures;
+    textures["knight.cel"].pixels = {0, 15, 3};
+    textures["sword.cel"].pixels = {11};
+    textures["dagger.cel"].pixels = {19};
     struct Case {
         const char* name;
         std::size_t words, colours;
@@ -179,7 +181,7 @@ TEST(DataCheck, KnightPalettes) {
         SCOPED_TRACE(c.name);
         const std::vector<KnightColours> knights{{"blue_knight", c.words, "knight", c.colours},
                                                  {"green_knight", 3, "knight", 16}};
-        EXPECT_EQ(report(check_knight_palettes("/p.yaml", knights, sprites, needed)), c.expected);
+        EXPECT_EQ(report(check_knight_palettes("/p.yaml", knights, sprites, textures)), c.expected);
     }
 
     objects::TextureAtlas atlas;
@@ -219,9 +221,8 @@ struct FightData {
     Problems problems() const {
         const files::EntityFileMap files{{"knight", "/knight_anims.ron"}};
         Problems out = check_fight_data(sprites, files, movement, damage, textures);
-        std::map<std::string, std::size_t, std::less<>> needed;
-        for (const auto& [sheet, atlas] : textures) needed[sheet] = colours_needed(atlas);
-        const Problems colours = check_knight_palettes("/palettes.yaml", knights, sprites, needed);
+        const Problems colours =
+            check_knight_palettes("/palettes.yaml", knights, sprites, textures);
         out.insert(out.end(), colours.begin(), colours.end());
         return out;
     }
