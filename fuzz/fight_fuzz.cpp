@@ -155,8 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     d.collision_boxes = collision_points(in);
     // Without a knight's animations there is no knight to place: the set-up itself stops.
     if (!d.sprites.contains("knight")) return -1;
-    if (!combat::data_check::check_fight_data(d.sprites, {}, d.movement, d.damage, d.textures,
-                                              d.collision_boxes)
+    if (!combat::data_check::check_fight_data(d.sprites, {}, d.movement, d.damage, d.textures)
              .empty())
         return -1;  // refused at load time: not a fight
     static long fights = 0;

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     const long total = argc > 2 ? std::stol(argv[2]) : 1'000'000;
     const sample_fight::FightData data = sample_fight::load(argv[1]);
     combat::data_check::require_fight_data(combat::data_check::check_fight_data(
-        data.sprites, {}, data.movement, data.damage, data.textures, data.collision_boxes));
+        data.sprites, {}, data.movement, data.damage, data.textures));
     std::freopen("/dev/null", "w", stdout);  // the "deleting entity" lines
 
     std::mt19937 rng(12345);

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
-#include "combat/knight_palettes.hpp"
 #include "combat/systems/animation.hpp"
 #include "combat/systems/collision.hpp"
 #include "combat/systems/state.hpp"
@@ -38,6 +38,36 @@ std::vector<std::string> names(const Map& m) {
     std::vector<std::string> out;
     for (const auto& [name, value] : m) out.push_back(name);
     std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The animations of a kind as its units can show them: for a fighter every action's
+// animation with the frames that its play order names (all of them without one), and the
+// first frame of "entrance", which the spawn template carries; for the thrown dagger the
+// first frame of "fly", the one it flies with. Frames that are never shown keep their
+// place, emptied, so that problems name frames by their index.
+files::AnimationMap shown(const files::AnimationMap& animations, bool missile) {
+    files::AnimationMap out;
+    const auto keep = [&](const std::string& name, auto&& wanted) {
+        const auto it = animations.find(name);
+        if (it == animations.end()) return;
+        files::Animation& a = out.try_emplace(name).first->second;
+        a.frames.resize(it->second.frames.size());
+        for (std::size_t f = 0; f < a.frames.size(); ++f)
+            if (wanted(it->second, f)) a.frames[f] = it->second.frames[f];
+    };
+    if (missile) {
+        keep(std::string(combat::systems::state::kDaggerAnimation),
+             [](const files::Animation&, std::size_t f) { return f == 0; });
+        return out;
+    }
+    for (const std::string& name : action_animations())
+        keep(name, [&](const files::Animation& a, std::size_t f) {
+            if (name == "entrance" && f == 0) return true;
+            if (!a.order) return true;
+            return std::find(a.order->begin(), a.order->end(), static_cast<std::int64_t>(f)) !=
+                   a.order->end();
+        });
     return out;
 }
 
@@ -128,17 +158,23 @@ Problems check_fighter(std::string_view file, const files::AnimationMap& animati
             out.push_back(
                 {at(file, name), fmt::format("{} frames, at least {} needed", len, needed)});
     }
-    for (const std::string& name : names(animations)) {
-        const files::Animation& a = animations.at(name);
-        if (a.order)
-            for (std::size_t k = 0; k < a.order->size(); ++k) {
-                const std::int32_t f = (*a.order)[k];
-                if (f < 0 || static_cast<std::size_t>(f) >= a.frames.size())
-                    out.push_back(
-                        {at(file, name), fmt::format("order entry {} is {}, not a frame of {}", k,
-                                                     f, a.frames.size())});
-            }
+    // Only the actions' animations are ever shown, and only the frames they show are carried.
+    for (const std::string& name : action_animations()) {
+        const auto it = animations.find(name);
+        if (it == animations.end() || !it->second.order) continue;
+        const files::Animation& a = it->second;
+        for (std::size_t k = 0; k < a.order->size(); ++k) {
+            const std::int32_t f = (*a.order)[k];
+            if (f < 0 || static_cast<std::size_t>(f) >= a.frames.size())
+                out.push_back(
+                    {at(file, name), fmt::format("order entry {} is {}, not a frame of {}", k, f,
+                                                 a.frames.size())});
+        }
+    }
+    const files::AnimationMap visible = shown(animations, false);
+    for (const std::string& name : names(visible)) {
         if (contains(attack_animations(), name)) continue;
+        const files::Animation& a = visible.at(name);
         for (std::size_t f = 0; f < a.frames.size(); ++f)
             for (const files::SpriteImage& img : a.frames[f].images)
                 if (img.image_type == files::ImageType::Collider)
@@ -200,40 +236,10 @@ Problems check_damage(std::string_view file, const files::DamageMap& damage, std
     return out;
 }
 
-Problems check_weapon_sheets(std::string_view file, const files::AnimationMap& animations,
-                             const files::collide::CollisionBoxes& collision_boxes) {
-    Problems out;
-    for (const std::string& name : names(animations)) {
-        // Sheet -> the highest image its weapon parts draw.
-        std::map<std::string, std::uint64_t> highest;
-        for (const files::Frame& frame : animations.at(name).frames)
-            for (const files::SpriteImage& img : frame.images)
-                if (img.image_type == files::ImageType::Collider) {
-                    auto [it, fresh] = highest.try_emplace(img.sheet, img.image);
-                    if (!fresh) it->second = std::max(it->second, img.image);
-                }
-        for (const auto& [sheet, image] : highest) {
-            const auto block = collision_boxes.sheets.find(sheet);
-            if (block == collision_boxes.sheets.end())
-                out.push_back(
-                    {at(file, name),
-                     fmt::format("weapon parts of \"{}\", which has no block in collide.hit",
-                                 sheet)});
-            else if (image >= block->second.size())
-                out.push_back({at(file, name),
-                               fmt::format("weapon image {} of \"{}\", past its block of {} in "
-                                           "collide.hit",
-                                           image, sheet, block->second.size())});
-        }
-    }
-    return out;
-}
-
 Problems check_fight_data(const animation::SpriteData& sprites,
                           const files::EntityFileMap& animation_files,
                           const files::MovementMap& movement, const files::DamageMap& damage,
-                          const scenes::encounter::EncounterTextures& textures,
-                          const files::collide::CollisionBoxes& collision_boxes) {
+                          const scenes::encounter::EncounterTextures& textures) {
     Problems out;
     auto add = [&](Problems p) { out.insert(out.end(), p.begin(), p.end()); };
     const auto file_of = [&](const std::string& kind) {
@@ -248,8 +254,7 @@ Problems check_fight_data(const animation::SpriteData& sprites,
     for (const std::string& kind : names(sprites)) {
         const std::string file = file_of(kind);
         const files::AnimationMap& animations = sprites.at(kind);
-        add(check_sheets(file, animations, image_counts));
-        add(check_weapon_sheets(file, animations, collision_boxes));
+        add(check_sheets(file, shown(animations, kind == dagger), image_counts));
         if (kind == dagger) {
             add(check_missile(file, animations));
             continue;
@@ -276,15 +281,36 @@ void require_fight_data(const Problems& problems) {
     platform::fatal("the fight's data breaks the limits of its rules:\n" + text);
 }
 
-Problems check_knight_palettes(std::string_view file, const files::PaletteMap& palettes) {
+std::size_t colours_needed(const objects::TextureAtlas& atlas) {
+    const auto top = std::max_element(atlas.pixels.begin(), atlas.pixels.end());
+    return top == atlas.pixels.end() ? 0 : *top + 1;
+}
+
+Problems check_knight_palettes(std::string_view file, const std::vector<KnightColours>& knights,
+                               const animation::SpriteData& sprites,
+                               const scenes::encounter::EncounterTextures& textures) {
     Problems out;
-    for (std::string_view name : knight_palettes::kAll) {
-        const auto it = palettes.find(std::string(name));
-        if (it == palettes.end())
-            out.push_back({at(file, name), "missing"});
-        else if (it->second.size() != knight_palettes::kColours)
-            out.push_back({at(file, name), fmt::format("{} colours, {} needed", it->second.size(),
-                                                       knight_palettes::kColours)});
+    std::map<std::string, std::size_t> colours;  // colours_needed of the sheets looked at
+    const auto needs = [&](const std::string& sheet) -> std::optional<std::size_t> {
+        if (const auto it = colours.find(sheet); it != colours.end()) return it->second;
+        const auto atlas = textures.find(sheet);
+        if (atlas == textures.end()) return std::nullopt;
+        return colours[sheet] = colours_needed(atlas->second);
+    };
+    for (const KnightColours& knight : knights) {
+        const auto kind = sprites.find(knight.kind);
+        if (kind == sprites.end()) continue;
+        std::set<std::string> sheets;
+        for (const auto& [name, animation] : shown(kind->second, false))
+            for (const files::Frame& frame : animation.frames)
+                for (const files::SpriteImage& img : frame.images) sheets.insert(img.sheet);
+        for (const std::string& sheet : sheets) {
+            const std::optional<std::size_t> needed = needs(sheet);
+            if (!needed || knight.colours >= *needed) continue;
+            out.push_back({at(file, knight.name),
+                           fmt::format("a palette of {} colours from a list of {}, \"{}\" needs {}",
+                                       knight.colours, knight.words, sheet, *needed)});
+        }
     }
     return out;
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "combat/components/collision.hpp"
 #include "combat/components/movement.hpp"
+#include "combat/components/spawn.hpp"
 #include "combat/damage.hpp"
 #include "combat/data_check.hpp"
 #include "combat/fight_world.hpp"
@@ -133,9 +135,18 @@ tl::expected<std::unique_ptr<EncounterScene>, files::LoadError> EncounterScene::
     if (!palettes) fatal("error loading palette.yaml", palettes.error());
     combat::data_check::Problems problems = combat::data_check::check_fight_data(
         world.resource<animation::SpriteData>(), **entity_files, **movement, **damage,
-        world.resource<EncounterTextures>(), **boxes);
-    const combat::data_check::Problems colours =
-        combat::data_check::check_knight_palettes("/palettes.yaml", **palettes);
+        world.resource<EncounterTextures>());
+    // The knights placed: their colour lists are in "/palettes.yaml", or placing them stopped.
+    std::vector<combat::data_check::KnightColours> knights;
+    for (const auto& [e, pool] : platform::ecs::join(
+             world.entities(), world.storage<combat::components::spawn::SpawnPool>())) {
+        const auto& palette = pool.unit_template.palette;
+        knights.push_back({palette.name, (*palettes)->at(palette.name).size(),
+                           pool.unit_template.unit_type, palette.colours.size()});
+    }
+    const combat::data_check::Problems colours = combat::data_check::check_knight_palettes(
+        "/palettes.yaml", knights, world.resource<animation::SpriteData>(),
+        world.resource<EncounterTextures>());
     problems.insert(problems.end(), colours.begin(), colours.end());
     combat::data_check::require_fight_data(problems);
 

@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include "combat/knight_palettes.hpp"
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +75,18 @@ TEST(DataCheck, FighterLimits) {
              m["recovery"].frames[1] = body_frame(files::ImageType::Collider);
          },
          "/k.ron: recovery: frame 1 carries a weapon part, only attacks may\n"},
+        {"a weapon part in a frame that the play order skips",
+         [](files::AnimationMap& m) {
+             m["recovery"].frames[1] = body_frame(files::ImageType::Collider);
+             m["recovery"].order = std::vector<std::int32_t>{0, 0};
+         },
+         ""},
+        {"an animation that no action shows",
+         [](files::AnimationMap& m) {
+             m["taunt"] = files::Animation{{body_frame(files::ImageType::Collider)},
+                                           std::vector<std::int32_t>{7}};
+         },
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,17 +145,49 @@ TEST(DataCheck, DamageSheetsAndMissiles) {
     EXPECT_EQ(report(check_missile("/m.ron", {{"fly", files::Animation{{body_frame()}, {}}}})), "");
 }
 
+// A knight's palette covers the colours of every sheet its kind draws from, whatever the
+// length of its list.
 TEST(DataCheck, KnightPalettes) {
-    files::PaletteMap p;
-    for (std::string_view k : combat::knight_palettes::kAll) p[std::string(k)] = {1, 2, 3};
-    EXPECT_EQ(report(check_knight_palettes("/p.yaml", p)), "");
-    p["red_knight"] = {1, 2};
-    p["green_knight"] = {1, 2, 3, 4};
-    p.erase("black_knight");
-    EXPECT_EQ(report(check_knight_palettes("/p.yaml", p)),
-              "/p.yaml: green_knight: 4 colours, 3 needed\n"
-              "/p.yaml: red_knight: 2 colours, 3 needed\n"
-              "/p.yaml: black_knight: missing\n");
+    const animation::SpriteData sprites{
+        {"knight", sound_fighter()},  // "knight.cel" and "sword.cel"
+        {"dagger",
+         files::AnimationMap{
+             {"fly", files::Animation{{files::Frame{{files::SpriteImage{
+                                          "dagger.cel", 0, 0, 0, files::ImageType::Collider}}}},
+                                      {}}}}}};
+    // The dagger's sheet needs more than any knight has: it is drawn with the fight's own.
+    scenes::encounter::EncounterTextures textures;
+    textures["knight.cel"].pixels = {0, 15, 3};
+    textures["sword.cel"].pixels = {11};
+    textures["dagger.cel"].pixels = {19};
+    struct Case {
+        const char* name;
+        std::size_t words, colours;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"three words", 3, 16, ""},
+        {"a longer list", 4, 17, ""},
+        {"a shorter list over a larger base", 2, 31, ""},
+        {"too short for one sheet", 2, 15,
+         "/p.yaml: blue_knight: a palette of 15 colours from a list of 2, \"knight.cel\" needs "
+         "16\n"},
+        {"too short for both", 0, 11,
+         "/p.yaml: blue_knight: a palette of 11 colours from a list of 0, \"knight.cel\" needs 16\n"
+         "/p.yaml: blue_knight: a palette of 11 colours from a list of 0, \"sword.cel\" needs "
+         "12\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<KnightColours> knights{{"blue_knight", c.words, "knight", c.colours},
+                                                 {"green_knight", 3, "knight", 16}};
+        EXPECT_EQ(report(check_knight_palettes("/p.yaml", knights, sprites, textures)), c.expected);
+    }
+
+    objects::TextureAtlas atlas;
+    EXPECT_EQ(colours_needed(atlas), 0u);
+    atlas.pixels = {0, 15, 3};
+    EXPECT_EQ(colours_needed(atlas), 16u);
 }
 
 // The whole check of a fight's data, as the encounter set-up makes it.
@@ -150,14 +195,16 @@ std::vector<std::vector<files::Vector>> rows(std::size_t n) {
     return std::vector<std::vector<files::Vector>>(3, std::vector<files::Vector>(n, {1, 1}));
 }
 
+const files::SpriteImage kPastTheSheet{"knight.cel", 5, 0, 0, files::ImageType::NonSolid};
+
 // A fight's data as the encounter set-up hands it to the check, sound as made.
 struct FightData {
     animation::SpriteData sprites;
     files::MovementMap movement{{"knight", files::StepDistance{rows(4), rows(4)}}};
     files::DamageMap damage;
     scenes::encounter::EncounterTextures textures;
-    files::collide::CollisionBoxes boxes;
-    files::PaletteMap palettes;
+    std::vector<KnightColours> knights{{"blue_knight", 3, "knight", 16},
+                                       {"green_knight", 3, "knight", 16}};
 
     FightData() {
         const files::Frame flight{
@@ -167,17 +214,15 @@ struct FightData {
         for (const std::string& a : attack_animations()) damage["knight"][a] = 2;
         for (const char* sheet : {"knight.cel", "sword.cel", "dagger.cel"})
             textures[sheet].rects.resize(1);
-        for (const char* sheet : {"sword.cel", "dagger.cel"})
-            boxes.sheets[sheet] = {files::collide::CollisionPoints{{{1, 1}}, 1, 1}};
-        for (std::string_view k : combat::knight_palettes::kAll)
-            palettes[std::string(k)] = {0x111, 0x222, 0x333};
+        textures["knight.cel"].pixels = {0, 15};
     }
 
     // What the encounter set-up checks.
     Problems problems() const {
         const files::EntityFileMap files{{"knight", "/knight_anims.ron"}};
-        Problems out = check_fight_data(sprites, files, movement, damage, textures, boxes);
-        const Problems colours = check_knight_palettes("/palettes.yaml", palettes);
+        Problems out = check_fight_data(sprites, files, movement, damage, textures);
+        const Problems colours =
+            check_knight_palettes("/palettes.yaml", knights, sprites, textures);
         out.insert(out.end(), colours.begin(), colours.end());
         return out;
     }
@@ -225,26 +270,42 @@ TEST(DataCheck, FightData) {
          "2147483647\n"},
         {"image past its sheet", [](FightData& d) { d.textures["dagger.cel"].rects.clear(); },
          "/dagger.ron: fly: frame 0: image 0 of \"dagger.cel\", which has 0\n"},
-        {"weapon sheets without a block in collide.hit",
-         [](FightData& d) { d.boxes.sheets.clear(); },
-         "/dagger.ron: fly: weapon parts of \"dagger.cel\", which has no block in collide.hit\n"
-         "/knight_anims.ron: swing: weapon parts of \"sword.cel\", which has no block in "
-         "collide.hit\n"},
-        // One line per animation and sheet, with the highest image past the block.
-        {"weapon images past their sheet's block in collide.hit",
+        // Only what a unit can show is drawn and tested: image 5 of "knight.cel" is past it.
+        {"past its sheet in a frame that the play order shows",
          [](FightData& d) {
-             d.textures["sword.cel"].rects.resize(4);
-             for (std::uint64_t image : {3, 2})
-                 d.sprites["knight"]["swing"].frames[0].images.push_back(
-                     {"sword.cel", image, 4, 10, files::ImageType::Collider});
-             d.boxes.sheets["dagger.cel"].clear();
+             auto& hit = d.sprites["knight"]["hit"];
+             hit.frames[1].images.push_back(kPastTheSheet);
+             hit.order = std::vector<std::int32_t>{1, 0};
          },
-         "/dagger.ron: fly: weapon image 0 of \"dagger.cel\", past its block of 0 in "
-         "collide.hit\n"
-         "/knight_anims.ron: swing: weapon image 3 of \"sword.cel\", past its block of 1 in "
-         "collide.hit\n"},
-        {"a knight's palette too short", [](FightData& d) { d.palettes["blue_knight"] = {0x125}; },
-         "/palettes.yaml: blue_knight: 1 colours, 3 needed\n"},
+         "/knight_anims.ron: hit: frame 1: image 5 of \"knight.cel\", which has 1\n"},
+        {"past its sheet in a frame that the play order skips",
+         [](FightData& d) {
+             auto& hit = d.sprites["knight"]["hit"];
+             hit.frames[1].images.push_back(kPastTheSheet);
+             hit.order = std::vector<std::int32_t>{0, 0};
+         },
+         ""},
+        // The spawn template carries it, whatever the order.
+        {"past its sheet in the first entrance frame",
+         [](FightData& d) {
+             auto& entrance = d.sprites["knight"]["entrance"];
+             entrance.frames[0].images.push_back(kPastTheSheet);
+             entrance.order = std::vector<std::int32_t>{1, 1};
+         },
+         "/knight_anims.ron: entrance: frame 0: image 5 of \"knight.cel\", which has 1\n"},
+        {"past its sheet where no unit shows it",
+         [](FightData& d) {
+             d.sprites["knight"]["taunt"].frames = {files::Frame{{kPastTheSheet}}};
+             d.sprites["dagger"]["fly"].frames.push_back(files::Frame{{kPastTheSheet}});
+             d.sprites["dagger"]["spin"].frames = {files::Frame{{kPastTheSheet}}};
+         },
+         ""},
+        {"a knight's palette too short",
+         [](FightData& d) {
+             d.knights[0] = {"blue_knight", 1, "knight", 14};
+         },
+         "/palettes.yaml: blue_knight: a palette of 14 colours from a list of 1, \"knight.cel\" "
+         "needs 16\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -120,10 +120,9 @@ class WholeFight : public sample_folder::SampleFolder {};
 
 TEST_F(WholeFight, EndsTheSameWayOnEveryRunAndWorkerCount) {
     const sample_fight::FightData data = sample_fight::load(dir_->path());
-    ASSERT_EQ(
-        combat::data_check::report(combat::data_check::check_fight_data(
-            data.sprites, {}, data.movement, data.damage, data.textures, data.collision_boxes)),
-        "");
+    ASSERT_EQ(combat::data_check::report(combat::data_check::check_fight_data(
+                  data.sprites, {}, data.movement, data.damage, data.textures)),
+              "");
 
     testing::internal::CaptureStdout();
     const Outcome first = fight(data, 1);

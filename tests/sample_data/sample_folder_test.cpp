@@ -151,10 +151,8 @@ TEST_F(SampleFolder, RespectsEveryDataLimit) {
     ASSERT_TRUE(entity_files);
     scenes::encounter::EncounterTextures textures;
     for (const auto& [name, entry] : files->objects) textures[name] = *atlas(name);
-    const auto collide = get<files::collide::CollisionBoxes>("collide");
-    ASSERT_TRUE(collide);
     add(check_fight_data({{"knight", *knight}, {"dagger", *dagger}}, *entity_files, *movement,
-                         *damage, textures, *collide));
+                         *damage, textures));
     add(check_sheets("/dagger.ron", *dagger, counts));
     add(check_font("bold.f", *atlas("bold.f"), true));
     add(check_font("small.f", *atlas("small.f"), false));

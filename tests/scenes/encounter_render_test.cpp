@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "combat/components/collision.hpp"
 #include "combat/components/draw.hpp"
@@ -429,6 +432,103 @@ TEST(EncounterSetUp, ErrorsThatAreReturned) {
     }
 }
 
+// "collide.hit" as the blocks that `boxes` holds.
+std::string collide_text(const files::collide::CollisionBoxes& boxes) {
+    std::vector<dosfmt::CollideBlock> blocks;
+    for (const auto& [sheet, entries] : boxes.sheets) {
+        dosfmt::CollideBlock& block = blocks.emplace_back(dosfmt::CollideBlock{sheet, {}});
+        for (const auto& entry : entries) {
+            if (!entry) {
+                block.entries.emplace_back();
+                continue;
+            }
+            std::vector<std::pair<unsigned, unsigned>> points;
+            for (const auto& [x, y] : entry->points) points.emplace_back(x, y);
+            block.entries.emplace_back(std::move(points));
+        }
+    }
+    return dosfmt::write_collide_hit(blocks);
+}
+
+// Weapon images that "collide.hit" gives no striking points never strike, and the fight is
+// built and stepped all the same.
+TEST(EncounterSetUp, WeaponImagesWithoutStrikingPointsAreAccepted) {
+    struct Case {
+        const char* name;
+        std::function<void(files::collide::CollisionBoxes&)> change;
+    };
+    // The chop's sword is image 18 of "sword.cel".
+    const Case cases[] = {
+        {"no block for the sheet", [](auto& b) { b.sheets.erase("sword.cel"); }},
+        {"a block that ends before the image", [](auto& b) { b.sheets["sword.cel"].resize(18); }},
+        {"an absent entry", [](auto& b) { b.sheets["sword.cel"][18].reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        auto boxes = files::collide::parse_collide_hit(folder.text("gravelorn/collide.hit"));
+        ASSERT_TRUE(boxes);
+        ASSERT_GT(boxes->sheets["sword.cel"].size(), 18u);
+        ASSERT_TRUE(boxes->sheets["sword.cel"][18]);
+        c.change(*boxes);
+        folder.write("gravelorn/collide.hit", collide_text(*boxes));
+        Fight f(folder);
+        ASSERT_TRUE(f.fc);
+        auto scene = f.build();
+        ASSERT_TRUE(scene);
+        EXPECT_EQ(scene->world().resource<files::collide::CollisionBoxes>(), *boxes);
+        // The knights spawn, enter and stand.
+        for (int update = 0; update < 20; ++update) scene->update(f.game(), f.ctx());
+        EXPECT_EQ(scene->world().storage<combat::components::health::Health>().size(), 2u);
+    }
+}
+
+// A knight's colour list of any length plays, as long as its palette covers its sheets; the
+// lists of knights not in the fight are not looked at.
+TEST(EncounterSetUp, KnightColourListsThatPlay) {
+    struct Case {
+        const char* name;
+        std::function<void(const Folder&)> change;
+        std::size_t blue_colours;
+    };
+    const Case cases[] = {
+        {"a longer list",
+         [](const Folder& d) {
+             d.edit("palettes.yaml", "blue_knight: [0x125,", "blue_knight: [0x125, 0x126,");
+         },
+         17},
+        // The sample's knight sheets use colours 0 to 14.
+        {"a shorter list whose palette still covers the sheets",
+         [](const Folder& d) {
+             d.edit("palettes.yaml", "blue_knight: [0x125, 0x24a,", "blue_knight: [0x125,");
+         },
+         15},
+        {"no list for a knight who does not fight",
+         [](const Folder& d) {
+             d.edit("palettes.yaml", "orange_knight:", "orangeish:");
+             d.edit("palettes.yaml", "black_knight:", "blackish:");
+         },
+         16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        c.change(folder);
+        Fight f(folder);
+        ASSERT_TRUE(f.fc);
+        auto scene = f.build();
+        ASSERT_TRUE(scene);
+        const std::vector<const SpawnPool*> pools = spawners(*scene);
+        ASSERT_EQ(pools.size(), 2u);
+        EXPECT_EQ(pools[0]->unit_template.palette.name, "blue_knight");
+        EXPECT_EQ(pools[0]->unit_template.palette.colours.size(), c.blue_colours);
+        // The knights enter and are drawn in their colours.
+        for (int update = 0; update < 20; ++update) scene->update(f.game(), f.ctx());
+        EXPECT_EQ(scene->world().storage<combat::components::health::Health>().size(), 2u);
+        EXPECT_TRUE(scene->draw(f.game(), f.ctx()));
+    }
+}
+
 // --- The logic steps and the overlay --------------------------------------------------------
 
 class EncounterSteps : public ::testing::Test {
@@ -687,39 +787,12 @@ const std::vector<Stop>& stops() {
          },
          2,
          "^the fight's data breaks the limits of its rules:\n"
-         "/palettes.yaml: blue_knight: 1 colours, 3 needed\n$"},
-        // The swords would never strike.
-        {"WeaponSheetWithoutPoints",
-         [](const Folder& d) {
-             const std::vector<std::pair<unsigned, unsigned>> point{{1, 1}};
-             // The dagger flies with image 1.
-             const std::vector<dosfmt::CollideBlock> dagger_only{{"dagger.cel", {point, point}}};
-             d.write("gravelorn/collide.hit", dosfmt::write_collide_hit(dagger_only));
-         },
-         2,
-         "^the fight's data breaks the limits of its rules:\n"
-         "/knight.ron: back_swing: weapon parts of \"sword.cel\", which has no block in "
-         "collide.hit\n"},
-        // The swords of the other attacks would never strike: the sword's block ends at
-        // image 4, which only the swing reaches.
-        {"WeaponImagesPastTheirBlock",
-         [](const Folder& d) {
-             const std::vector<std::pair<unsigned, unsigned>> point{{1, 1}};
-             const std::vector<dosfmt::CollideBlock> short_sword{
-                 {"dagger.cel", {point, point}},
-                 {"sword.cel", {point, point, point, point, point}}};
-             d.write("gravelorn/collide.hit", dosfmt::write_collide_hit(short_sword));
-         },
-         2,
-         "^the fight's data breaks the limits of its rules:\n"
-         "/knight.ron: back_swing: weapon image 8 of \"sword.cel\", past its block of 5 in "
-         "collide.hit\n"
-         "/knight.ron: chop: weapon image 18 of \"sword.cel\", past its block of 5 in "
-         "collide.hit\n"
-         "/knight.ron: thrust: weapon image 11 of \"sword.cel\", past its block of 5 in "
-         "collide.hit\n"
-         "/knight.ron: up_thrust: weapon image 15 of \"sword.cel\", past its block of 5 in "
-         "collide.hit\n$"},
+         "/palettes.yaml: blue_knight: a palette of 14 colours from a list of 1, \"dagger.cel\" "
+         "needs 15\n"
+         "/palettes.yaml: blue_knight: a palette of 14 colours from a list of 1, \"knight.cel\" "
+         "needs 15\n"
+         "/palettes.yaml: blue_knight: a palette of 14 colours from a list of 1, \"sword.cel\" "
+         "needs 15\n$"},
         {"MainSceneSwap",
          [](const Folder& d) {
              d.edit("palettes.ron", "TroggSpear: {", "TroggSpear: {40: 0x111, ");

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "combat/knight_palettes.hpp"
+
 namespace test_support::data_limits {
 
 namespace {
@@ -18,8 +20,14 @@ std::string at(std::string_view file, std::string_view entry) {
 Problems check_palette_map(std::string_view file, const files::PaletteMap& palettes) {
     Problems out;
     if (!palettes.contains("default")) out.push_back({at(file, "default"), "missing"});
-    const Problems knights = combat::data_check::check_knight_palettes(file, palettes);
-    out.insert(out.end(), knights.begin(), knights.end());
+    for (std::string_view name : combat::knight_palettes::kAll) {
+        const auto it = palettes.find(std::string(name));
+        if (it == palettes.end())
+            out.push_back({at(file, name), "missing"});
+        else if (it->second.size() != combat::knight_palettes::kColours)
+            out.push_back({at(file, name), fmt::format("{} colours, {} needed", it->second.size(),
+                                                       combat::knight_palettes::kColours)});
+    }
     std::vector<std::string> names;
     for (const auto& [name, words] : palettes) names.push_back(name);
     std::sort(names.begin(), names.end());

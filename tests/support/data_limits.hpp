@@ -18,8 +18,8 @@ using combat::data_check::Problems;
 // The glyph table of the fonts uses images 0 to 71.
 inline constexpr std::size_t kGlyphCount = 72;
 
-// "/palettes.yaml": "default", the knights' lists (combat::data_check::check_knight_palettes),
-// and every word a 12-bit colour.
+// "/palettes.yaml": "default", every knight's list of three words (the words of colours 6 to
+// 8), and every word a 12-bit colour.
 Problems check_palette_map(std::string_view file, const files::PaletteMap& palettes);
 
 // "/palettes.ron" against a scenery sheet palette of `colours` words that gives the knights'

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -120,6 +121,53 @@ TEST(Hits, AWeaponThatReachesTwoRecordsTheLaterOne) {
     EXPECT_EQ(health(w, first), 20);
     EXPECT_EQ(health(w, second), 17);
     EXPECT_TRUE(w.storage<cc::collision::Collided>().empty());
+}
+
+// A blade that "collide.hit" gives no striking points never strikes, whichever way it has
+// none; the swings go on and the fight with them. The blade is image 1 of "unit.cel".
+TEST(Hits, ABladeWithoutStrikingPointsNeverStrikes) {
+    struct Case {
+        const char* name;
+        std::function<void(files::collide::CollisionBoxes&)> change;
+        bool strikes;
+    };
+    const Case cases[] = {
+        {"the blade's points (control)", [](auto&) {}, true},
+        {"no block for the sheet", [](auto& b) { b.sheets.erase("unit.cel"); }, false},
+        {"a block that ends before the image", [](auto& b) { b.sheets["unit.cel"].resize(1); },
+         false},
+        {"an absent entry", [](auto& b) { b.sheets["unit.cel"][1].reset(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StepWorld w;
+        install_fixture(w);
+        c.change(w.resource<files::collide::CollisionBoxes>());
+        const Entity attacker = add_unit(w, {.intent = Intent::Attack{AttackType::Swing}});
+        const Entity victim = add_unit(w, {.x = 116, .direction = -1});
+        int swings = 0, armed = 0, recovering = 0, struck = 0;
+        for (int step = 0; step < 12; ++step) {
+            w.step();
+            swings += get<Draw>(w, attacker).animation == "swing" && shown_frame(w, attacker) == 0;
+            armed += get<Weapon>(w, attacker).parts.has_value();
+            recovering += state(w, attacker).action.is<Action::AttackRecovery>();
+            struck += state(w, victim).action.is<Action::Hit>();
+        }
+        EXPECT_GT(swings, 0);
+        if (c.strikes) {
+            EXPECT_GT(armed, 0);
+            EXPECT_GT(recovering, 0);
+            EXPECT_GT(struck, 0);
+            EXPECT_LT(health(w, victim), 20);
+        } else {
+            // Every swing plays its three frames and the next begins at once.
+            EXPECT_EQ(swings, 4);
+            EXPECT_EQ(armed, 0);
+            EXPECT_EQ(recovering, 0);
+            EXPECT_EQ(struck, 0);
+            EXPECT_EQ(health(w, victim), 20);
+        }
+    }
 }
 
 // Every attack against every defence, with the defender facing the attacker or turning its
