@@ -221,6 +221,193 @@ TEST(Display, ADisplayThatHangsUpSilentlyIsAskedAgainWithinASecond) {
     EXPECT_GE(connections.load(), 3) << err;
 }
 
+// An Xvfb of its own, on a free display number, started with `options` ("-nolisten tcp" and the
+// like) and stopped with the object.
+class OwnXvfb {
+public:
+    OwnXvfb(const TempDir& dir, const std::string& options)
+        : script_(dir.write(
+              "xvfb-" + std::to_string(++started_),
+              "#!/bin/sh\nexec Xvfb -displayfd 1 " + options + " -screen 0 320x240x24\n")) {
+        std::filesystem::permissions(script_, std::filesystem::perms::owner_exec,
+                                     std::filesystem::perm_options::add);
+        server_.emplace(script_, dir.path());
+        // The number is written once the server takes connections.
+        if (server_->wait_for_lines(1, 30s)) {
+            number_ = server_->out().substr(0, server_->out().find('\n'));
+        }
+    }
+    ~OwnXvfb() {
+        server_->signal(SIGTERM);
+        static_cast<void>(server_->wait(10s));
+    }
+    OwnXvfb(const OwnXvfb&) = delete;
+    OwnXvfb& operator=(const OwnXvfb&) = delete;
+
+    // Empty when the server did not start.
+    const std::string& number() const { return number_; }
+    std::string err() const { return server_->err(); }
+
+private:
+    static inline int started_ = 0;
+    std::filesystem::path script_;
+    std::optional<Process> server_;
+    std::string number_;
+};
+
+// A display that answers starts at once, over whichever transport its X library reaches it by;
+// the second of waiting is only for a display where nothing answers yet.
+TEST(Display, ADisplayThatAnswersStartsAtOnceOverAnyTransport) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        const char* options;
+        const char* prefix;  // DISPLAY is this, then the display's number
+    };
+    const Case cases[] = {
+        {"local sockets", "-nolisten tcp", ":"},
+        // The X library falls back to TCP on this machine for a name without a host.
+        {"TCP alone, named by number", "-listen tcp -nolisten unix -nolisten local", ":"},
+        {"TCP alone, named by host", "-listen tcp -nolisten unix -nolisten local", "localhost:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OwnXvfb server(dir, c.options);
+        ASSERT_FALSE(server.number().empty()) << server.err();
+        auto env = without_display();
+        env["DISPLAY"] = c.prefix + server.number();
+        const auto started = std::chrono::steady_clock::now();
+        Process p(HM_EXECUTABLE, dir.path(), env);
+        // The first line, the screen's rectangle, once the window is open.
+        ASSERT_TRUE(p.wait_for_lines(1, 20s)) << p.err();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+        std::printf("%s: the first line after %.3f s\n", c.name, took.count());
+        EXPECT_EQ(p.out().rfind("Rect {", 0), 0u) << p.out() << p.err();
+        // Waiting for an answer takes a second; a loaded machine starts the program well
+        // within this.
+        EXPECT_LT(took.count(), 0.9);
+        p.signal(SIGINT);
+        EXPECT_EQ(p.wait(10s), 0) << p.err();
+    }
+}
+
+// A free display number's abstract local socket, where the X library looks first, listened at.
+std::pair<int, int> listen_at_free_display(int from) {
+    for (int number = from; number < from + 100; ++number) {
+        const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (server < 0) return {-1, 0};
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
+        std::memcpy(address.sun_path + 1, name.data(), name.size());
+        const auto length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        if (::bind(server, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+            ::listen(server, 16) == 0) {
+            return {server, number};
+        }
+        ::close(server);
+    }
+    return {-1, 0};
+}
+
+// Reads exactly `size` bytes within a second each; false when they do not come.
+bool read_exactly(int fd, char* into, std::size_t size) {
+    for (std::size_t got = 0; got < size;) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 1000) != 1) return false;
+        const ssize_t n = ::read(fd, into + got, size - got);
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool write_all(int fd, const char* from, std::size_t size) {
+    for (std::size_t put = 0; put < size;) {
+        const ssize_t n = ::send(fd, from + put, size - put, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        put += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The X server goes away right after it has set the connection up (a server shut down while
+// the program starts): whatever the X library says on standard error reaches it, and when the
+// library leaves the process running, our line follows.
+TEST(Display, ADisplayThatHangsUpAfterTheSetUpLeavesTheLibrarysWordsOnStandardError) {
+    TempDir dir;
+    const OwnXvfb real(dir, "-nolisten tcp");
+    ASSERT_FALSE(real.number().empty()) << real.err();
+    const std::string real_socket = "/tmp/.X11-unix/X" + real.number();
+    // A stand-in that passes each client's opening to the real server and its reply back, and
+    // then hangs up on both.
+    const auto [stand_in, number] = listen_at_free_display(5100);
+    ASSERT_GE(stand_in, 0);
+    std::atomic<bool> stop{false};
+    std::atomic<int> set_ups{0};
+    std::thread relay([&, stand_in = stand_in] {
+        while (!stop) {
+            pollfd p{stand_in, POLLIN, 0};
+            if (::poll(&p, 1, 50) != 1) continue;
+            const int client = ::accept(stand_in, nullptr, nullptr);
+            if (client < 0) continue;
+            const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, real_socket.c_str(), sizeof address.sun_path - 1);
+            char opening[12];
+            char header[8];
+            if (::connect(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
+                    0 &&
+                read_exactly(client, opening, sizeof opening)) {
+                // The opening's authorization: its name and its data, each padded to 4 bytes.
+                const auto padded = [](unsigned char low, unsigned char high) {
+                    return (static_cast<std::size_t>(low | high << 8) + 3) / 4 * 4;
+                };
+                std::string rest(padded(opening[6], opening[7]) + padded(opening[8], opening[9]),
+                                 '\0');
+                if (read_exactly(client, rest.data(), rest.size()) &&
+                    write_all(server, opening, sizeof opening) &&
+                    write_all(server, rest.data(), rest.size()) &&
+                    read_exactly(server, header, sizeof header)) {
+                    const std::size_t words =
+                        static_cast<unsigned char>(header[6]) |
+                        static_cast<std::size_t>(static_cast<unsigned char>(header[7])) << 8;
+                    std::string reply(words * 4, '\0');
+                    if (read_exactly(server, reply.data(), reply.size()) &&
+                        write_all(client, header, sizeof header) &&
+                        write_all(client, reply.data(), reply.size()) && header[0] == 1) {
+                        ++set_ups;
+                    }
+                }
+            }
+            ::close(server);
+            ::close(client);
+        }
+    });
+
+    auto env = without_display();
+    env["DISPLAY"] = ":" + std::to_string(number);
+    Process p(HM_EXECUTABLE, dir.path(), env);
+    const std::optional<int> code = p.wait(20s);
+    stop = true;
+    relay.join();
+    ::close(stand_in);
+    ASSERT_TRUE(code) << p.err();
+    EXPECT_GE(set_ups.load(), 1) << p.err();
+    const std::string err = p.err();
+    const std::string broken = "X connection to :" + std::to_string(number) + " broken";
+    const std::size_t at = err.find(broken);
+    ASSERT_NE(at, std::string::npos) << "exit code " << *code << ":\n" << err;
+    if (*code == 101) {
+        EXPECT_NE(err.find("the program could not go on: ", at), std::string::npos) << err;
+    } else {
+        EXPECT_EQ(*code, 1) << err;  // the X library's own end
+    }
+    EXPECT_EQ(p.out(), "");
+}
+
 // CPU time (user and system) that a running process has used, in seconds.
 std::optional<double> cpu_seconds(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
