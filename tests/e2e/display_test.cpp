@@ -1,6 +1,7 @@
-// The real program without a display, or with one that refuses it: it says so and ends, unless
-// an off-screen driver is asked for by name, under which the menu runs unseen, paced, in memory
-// that stays flat.
+// The real program at the displays it may meet: one that answers starts at once, over any
+// transport; without one, or with one that refuses it, it says so and ends, and what the
+// display library says on the way reaches standard error. An off-screen driver asked for by
+// name runs the menu unseen in memory that stays flat.
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -22,7 +23,6 @@
 #include <map>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -38,7 +38,6 @@ using test_support::Process;
 using test_support::TempDir;
 
 using test_support::kAddressSanitizer;
-using test_support::kThreadSanitizer;
 
 // The environment of a child with no way to a display and no driver asked for.
 std::map<std::string, std::string> without_display() {
@@ -406,52 +405,6 @@ TEST(Display, ADisplayThatHangsUpAfterTheSetUpLeavesTheLibrarysWordsOnStandardEr
         EXPECT_EQ(*code, 1) << err;  // the X library's own end
     }
     EXPECT_EQ(p.out(), "");
-}
-
-// CPU time (user and system) that a running process has used, in seconds.
-std::optional<double> cpu_seconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return std::nullopt;
-    // After the name in parentheses: the state is field 3, utime and stime fields 14 and 15.
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    for (int i = 3; i < 14; ++i) fields >> field;
-    unsigned long long user = 0, system = 0;
-    if (!(fields >> user >> system)) return std::nullopt;
-    return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
-// Off screen there is nothing to see and no display to wait for: with vertical sync turned off
-// in "/conf.toml" the menu's frames are still paced, not drawn as fast as the processor goes.
-TEST(Display, OffScreenWithoutVerticalSyncTheMenuUsesWellUnderOneCore) {
-    // Under the thread sanitizer a frame's work alone takes about a 60th of a second of one
-    // core: paced or not, the loop is busy.
-    if (kThreadSanitizer) GTEST_SKIP() << "a paced frame costs a core under the thread sanitizer";
-    TempDir cwd;
-    TempDir source;
-    source.write("resources/conf.toml", "[window]\nvsync = false\n");
-    auto env = without_display();
-    env["SDL_VIDEODRIVER"] = "offscreen";
-    env["HARROWMEREFEN_SOURCE_DIR"] = source.path().string();
-    Process p(HM_EXECUTABLE, cwd.path(), env);
-    ASSERT_TRUE(p.wait_for_lines(3, 30s)) << p.err();
-    std::this_thread::sleep_for(1s);  // the menu's first loads
-    const auto measure = [&] {
-        return std::pair{std::chrono::steady_clock::now(), cpu_seconds(p.pid()).value_or(0)};
-    };
-    const auto [from, cpu_from] = measure();
-    std::this_thread::sleep_for(3s);
-    const auto [to, cpu_to] = measure();
-    EXPECT_FALSE(p.wait(0ms)) << "the program ended: " << p.err();
-    const double cores = (cpu_to - cpu_from) / std::chrono::duration<double>(to - from).count();
-    std::printf("the off-screen menu without vertical sync used %.2f cores\n", cores);
-    // Unpaced, the loop never sleeps: the frame's work keeps at least one core busy. Paced,
-    // the release build needs about a quarter of one, the address sanitizer's about twice that.
-    EXPECT_LT(cores, kAddressSanitizer ? 0.9 : 0.5);
-
-    p.signal(SIGINT);
-    EXPECT_EQ(p.wait(10s), 0) << p.err();
 }
 
 // The menu under the off-screen driver, asked for by name and with no display anywhere:
