@@ -407,6 +407,44 @@ TEST(Display, ADisplayThatHangsUpAfterTheSetUpLeavesTheLibrarysWordsOnStandardEr
     EXPECT_EQ(p.out(), "");
 }
 
+// A Wayland display whose socket takes the connection and hangs up: SDL's start may not
+// survive it, but what the libraries wrote until then (libdecor's words on finding no
+// decorations) reaches standard error.
+TEST(Display, AWaylandSocketThatHangsUpLeavesTheLibrarysWordsOnStandardError) {
+    TempDir runtime;
+    const std::string path = (runtime.path() / "wayland-hm").string();
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(server, 16), 0);
+    std::atomic<bool> stop{false};
+    std::thread hang_up([&] {
+        while (!stop) {
+            pollfd p{server, POLLIN, 0};
+            if (::poll(&p, 1, 50) != 1) continue;
+            const int client = ::accept(server, nullptr, nullptr);
+            if (client >= 0) ::close(client);
+        }
+    });
+
+    TempDir cwd;
+    auto env = without_display();
+    env["WAYLAND_DISPLAY"] = "wayland-hm";
+    env["XDG_RUNTIME_DIR"] = runtime.path().string();
+    Process p(HM_EXECUTABLE, cwd.path(), env);
+    const std::optional<int> code = p.wait(20s);
+    stop = true;
+    hang_up.join();
+    ::close(server);
+    ASSERT_TRUE(code) << p.err();
+    EXPECT_NE(*code, 0) << p.err();
+    std::printf("exit code %d, standard error:\n%s", *code, p.err().c_str());
+    EXPECT_NE(p.err(), "");
+}
+
 // The menu under the off-screen driver, asked for by name and with no display anywhere:
 // unseen, it must neither pile up its frames nor spin. Under the address sanitizer the freed
 // blocks that it holds back to catch late uses would fill resident memory for minutes; they
