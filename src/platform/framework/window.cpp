@@ -94,8 +94,8 @@ int init_on_screen_video(bool leave_out_x11) {
 // nothing answers yet (a server still starting, or too loaded to take the connection), or
 // that takes the connection and hangs up without a word, gets a second; so does one that
 // accepted the X library and yet SDL could not start on. A display that refuses (no
-// authorization) is final at once: the X library has said why, once, and SDL is not sent to
-// hear it again. `answered` tells whether any display answered at all.
+// authorization) is final at once: the X library has said why, once. SDL tries x11 only
+// after libxcb got through. `answered` tells whether any display answered at all.
 int init_chosen_video(bool& answered) {
     namespace ds = display_socket;
     using Clock = std::chrono::steady_clock;
@@ -114,7 +114,9 @@ int init_chosen_video(bool& answered) {
                               (wayland_named && !wayland);
         const bool last = !may_come || Clock::now() >= deadline;
         if (ready || last) {
-            const int started = init_on_screen_video(x == ds::XDisplay::Refuses);
+            // SDL's X library connects just as libxcb did: where that failed, SDL's x11 would
+            // only fail again (hearing a refusal twice, or waiting out a silent host twice).
+            const int started = init_on_screen_video(x != ds::XDisplay::Accepts);
             if (started == 0 || last) return started;
         }
         x_try.connection.reset();
