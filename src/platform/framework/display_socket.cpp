@@ -21,8 +21,11 @@ namespace platform::framework::display_socket {
 namespace {
 
 constexpr int kX11TcpPort = 6000;
-// How long a TCP connection and a server's reply are waited for.
-constexpr int kWaitMs = 250;
+// How long a TCP connection is waited for.
+constexpr int kConnectWaitMs = 250;
+// How long an X server's reply is waited for: one that just refused the X library replies to
+// the next client too, if late on a loaded machine.
+constexpr int kReplyWaitMs = 1000;
 
 std::string_view environment(const char* name) {
     const char* value = std::getenv(name);
@@ -96,7 +99,7 @@ Socket connect_tcp(const std::string& host, int port) {
             pollfd p{s.fd(), POLLOUT, 0};
             int error = 0;
             socklen_t size = sizeof error;
-            done = ::poll(&p, 1, kWaitMs) == 1 &&
+            done = ::poll(&p, 1, kConnectWaitMs) == 1 &&
                    ::getsockopt(s.fd(), SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
         }
         if (done) connected = std::move(s);
@@ -173,7 +176,7 @@ XAnswer x_server_answer(const Address& address) {
         return XAnswer::HangsUp;
     }
     pollfd p{s.fd(), POLLIN, 0};
-    if (::poll(&p, 1, kWaitMs) != 1) return XAnswer::HangsUp;
+    if (::poll(&p, 1, kReplyWaitMs) != 1) return XAnswer::HangsUp;
     std::uint8_t status = 0;
     return ::recv(s.fd(), &status, 1, 0) == 1 ? XAnswer::Replies : XAnswer::HangsUp;
 }

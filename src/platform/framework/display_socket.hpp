@@ -45,7 +45,7 @@ bool answers(const Address& address);
 // What an X server at `address` does with a client that opens a connection.
 enum class XAnswer {
     None,     // no connection is accepted
-    HangsUp,  // the connection is taken and closed without a reply, or no reply comes in time
+    HangsUp,  // the connection is taken and closed without a reply, or none comes within 1 s
     Replies,  // the server replies: it serves clients
 };
 

@@ -164,9 +164,16 @@ void refuse(int client) {
 
 void hang_up(int client) { read_opening(client); }
 
+// A loaded server: its refusal comes late.
+void refuse_late(int client) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    refuse(client);
+}
+
+// Past the second that a reply is waited for.
 void say_nothing(int client) {
     read_opening(client);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 }
 
 TEST(DisplaySocket, AnXServerIsToldByItsReplyFromOneThatHangsUpOrIsNotThere) {
@@ -177,6 +184,7 @@ TEST(DisplaySocket, AnXServerIsToldByItsReplyFromOneThatHangsUpOrIsNotThere) {
     };
     const Case cases[] = {
         {"replies", refuse, ds::XAnswer::Replies},
+        {"replies late", refuse_late, ds::XAnswer::Replies},
         {"hangs up after reading the opening", hang_up, ds::XAnswer::HangsUp},
         {"takes the connection and says nothing", say_nothing, ds::XAnswer::HangsUp},
     };
