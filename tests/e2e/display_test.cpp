@@ -3,7 +3,9 @@
 // display library says on the way reaches standard error. An off-screen driver asked for by
 // name runs the menu unseen in memory that stays flat.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -21,11 +23,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "support/memory.hpp"
 #include "support/process.hpp"
@@ -254,42 +258,6 @@ private:
     std::string number_;
 };
 
-// A display that answers starts at once, over whichever transport its X library reaches it by;
-// the second of waiting is only for a display where nothing answers yet.
-TEST(Display, ADisplayThatAnswersStartsAtOnceOverAnyTransport) {
-    TempDir dir;
-    struct Case {
-        const char* name;
-        const char* options;
-        const char* prefix;  // DISPLAY is this, then the display's number
-    };
-    const Case cases[] = {
-        {"local sockets", "-nolisten tcp", ":"},
-        // The X library falls back to TCP on this machine for a name without a host.
-        {"TCP alone, named by number", "-listen tcp -nolisten unix -nolisten local", ":"},
-        {"TCP alone, named by host", "-listen tcp -nolisten unix -nolisten local", "localhost:"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const OwnXvfb server(dir, c.options);
-        ASSERT_FALSE(server.number().empty()) << server.err();
-        auto env = without_display();
-        env["DISPLAY"] = c.prefix + server.number();
-        const auto started = std::chrono::steady_clock::now();
-        Process p(HM_EXECUTABLE, dir.path(), env);
-        // The first line, the screen's rectangle, once the window is open.
-        ASSERT_TRUE(p.wait_for_lines(1, 20s)) << p.err();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-        std::printf("%s: the first line after %.3f s\n", c.name, took.count());
-        EXPECT_EQ(p.out().rfind("Rect {", 0), 0u) << p.out() << p.err();
-        // Waiting for an answer takes a second; a loaded machine starts the program well
-        // within this.
-        EXPECT_LT(took.count(), 0.9);
-        p.signal(SIGINT);
-        EXPECT_EQ(p.wait(10s), 0) << p.err();
-    }
-}
-
 // A free display number's abstract local socket, where the X library looks first, listened at.
 std::pair<int, int> listen_at_free_display(int from) {
     for (int number = from; number < from + 100; ++number) {
@@ -329,6 +297,137 @@ bool write_all(int fd, const char* from, std::size_t size) {
         put += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// A free display number's TCP port on this machine (6000 + the number), listened at.
+std::pair<int, int> listen_at_free_tcp_display(int from) {
+    for (int number = from; number < from + 100; ++number) {
+        const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (server < 0) return {-1, 0};
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(6000 + number));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(server, 16) == 0) {
+            return {server, number};
+        }
+        ::close(server);
+    }
+    return {-1, 0};
+}
+
+// A display over one transport: every connection taken at `listening` is passed on, both
+// ways, to a real server's socket file. It notes when the first connection came.
+class Relay {
+public:
+    Relay(int listening, std::string upstream)
+        : listening_(listening), upstream_(std::move(upstream)) {
+        accepting_ = std::thread([this] {
+            while (!stop_) {
+                pollfd p{listening_, POLLIN, 0};
+                if (::poll(&p, 1, 20) != 1) continue;
+                const int client = ::accept(listening_, nullptr, nullptr);
+                if (client < 0) continue;
+                {
+                    const std::lock_guard lock(mutex_);
+                    if (!first_) first_ = std::chrono::steady_clock::now();
+                }
+                pumps_.emplace_back([this, client] { pump(client); });
+            }
+        });
+    }
+    ~Relay() {
+        stop_ = true;
+        accepting_.join();
+        for (std::thread& t : pumps_) t.join();
+        ::close(listening_);
+    }
+    Relay(const Relay&) = delete;
+    Relay& operator=(const Relay&) = delete;
+
+    // When the first connection came (read once the program has started).
+    std::optional<std::chrono::steady_clock::time_point> first() const {
+        const std::lock_guard lock(mutex_);
+        return first_;
+    }
+
+private:
+    void pump(int client) {
+        const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, upstream_.c_str(), sizeof address.sun_path - 1);
+        if (::connect(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            char buffer[65536];
+            bool open = true;
+            while (open && !stop_) {
+                pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+                if (::poll(p, 2, 50) <= 0) continue;
+                for (int i = 0; i < 2 && open; ++i) {
+                    if (p[i].revents == 0) continue;
+                    const ssize_t n = ::read(p[i].fd, buffer, sizeof buffer);
+                    open = n > 0 && write_all(p[1 - i].fd, buffer, static_cast<std::size_t>(n));
+                }
+            }
+        }
+        ::close(server);
+        ::close(client);
+    }
+
+    int listening_;
+    std::string upstream_;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    std::optional<std::chrono::steady_clock::time_point> first_;  // under mutex_
+    std::vector<std::thread> pumps_;                              // the accepting thread's
+    std::thread accepting_;
+};
+
+// A display that answers starts at once, over whichever transport its X library reaches it by:
+// its first connection comes long before the second that a display where nothing answers yet
+// is waited for. The displays are relays to an Xvfb of the test's own.
+TEST(Display, ADisplayThatAnswersStartsAtOnceOverAnyTransport) {
+    TempDir dir;
+    const OwnXvfb real(dir, "-nolisten tcp");
+    ASSERT_FALSE(real.number().empty()) << real.err();
+    const std::string real_socket = "/tmp/.X11-unix/X" + real.number();
+    struct Case {
+        const char* name;
+        bool tcp;
+        const char* prefix;  // DISPLAY is this, then the display's number
+    };
+    const Case cases[] = {
+        {"a local socket", false, ":"},
+        // The X library falls back to TCP on this machine for a name without a host.
+        {"TCP alone, named by number", true, ":"},
+        {"TCP alone, named by host", true, "localhost:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [listening, number] =
+            c.tcp ? listen_at_free_tcp_display(5300) : listen_at_free_display(5300);
+        ASSERT_GE(listening, 0);
+        std::optional<std::chrono::duration<double>> first;
+        {
+            const Relay relay(listening, real_socket);
+            auto env = without_display();
+            env["DISPLAY"] = c.prefix + std::to_string(number);
+            const auto started = std::chrono::steady_clock::now();
+            Process p(HM_EXECUTABLE, dir.path(), env);
+            // The first line, the screen's rectangle, once the window is open.
+            ASSERT_TRUE(p.wait_for_lines(1, 20s)) << p.err();
+            EXPECT_EQ(p.out().rfind("Rect {", 0), 0u) << p.out() << p.err();
+            if (relay.first()) first = *relay.first() - started;
+            p.signal(SIGINT);
+            EXPECT_EQ(p.wait(10s), 0) << p.err();
+        }
+        ASSERT_TRUE(first);
+        std::printf("%s: the first connection after %.3f s\n", c.name, first->count());
+        // A program that waited would come after a second; even a loaded machine starts it,
+        // and reaches its window's start, well within this.
+        EXPECT_LT(first->count(), 0.6);
+    }
 }
 
 // The X server goes away right after it has set the connection up (a server shut down while
