@@ -1,8 +1,11 @@
-// The real program without a display, or with one that refuses it: it says so and ends, unless
-// an off-screen driver is asked for by name, under which the menu runs unseen, paced, in memory
-// that stays flat.
+// The real program at the displays it may meet: one that answers starts at once, over any
+// transport; without one, or with one that refuses it, it says so and ends, and what the
+// display library says on the way reaches standard error. An off-screen driver asked for by
+// name runs the menu unseen in memory that stays flat.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -20,12 +23,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "support/memory.hpp"
 #include "support/process.hpp"
@@ -38,7 +42,6 @@ using test_support::Process;
 using test_support::TempDir;
 
 using test_support::kAddressSanitizer;
-using test_support::kThreadSanitizer;
 
 // The environment of a child with no way to a display and no driver asked for.
 std::map<std::string, std::string> without_display() {
@@ -221,50 +224,324 @@ TEST(Display, ADisplayThatHangsUpSilentlyIsAskedAgainWithinASecond) {
     EXPECT_GE(connections.load(), 3) << err;
 }
 
-// CPU time (user and system) that a running process has used, in seconds.
-std::optional<double> cpu_seconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return std::nullopt;
-    // After the name in parentheses: the state is field 3, utime and stime fields 14 and 15.
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    for (int i = 3; i < 14; ++i) fields >> field;
-    unsigned long long user = 0, system = 0;
-    if (!(fields >> user >> system)) return std::nullopt;
-    return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+// An Xvfb of its own, on a free display number, started with `options` ("-nolisten tcp" and the
+// like) and stopped with the object.
+class OwnXvfb {
+public:
+    OwnXvfb(const TempDir& dir, const std::string& options)
+        : script_(dir.write(
+              "xvfb-" + std::to_string(++started_),
+              "#!/bin/sh\nexec Xvfb -displayfd 1 " + options + " -screen 0 320x240x24\n")) {
+        std::filesystem::permissions(script_, std::filesystem::perms::owner_exec,
+                                     std::filesystem::perm_options::add);
+        server_.emplace(script_, dir.path());
+        // The number is written once the server takes connections.
+        if (server_->wait_for_lines(1, 30s)) {
+            number_ = server_->out().substr(0, server_->out().find('\n'));
+        }
+    }
+    ~OwnXvfb() {
+        server_->signal(SIGTERM);
+        static_cast<void>(server_->wait(10s));
+    }
+    OwnXvfb(const OwnXvfb&) = delete;
+    OwnXvfb& operator=(const OwnXvfb&) = delete;
+
+    // Empty when the server did not start.
+    const std::string& number() const { return number_; }
+    std::string err() const { return server_->err(); }
+
+private:
+    static inline int started_ = 0;
+    std::filesystem::path script_;
+    std::optional<Process> server_;
+    std::string number_;
+};
+
+// A free display number's abstract local socket, where the X library looks first, listened at.
+std::pair<int, int> listen_at_free_display(int from) {
+    for (int number = from; number < from + 100; ++number) {
+        const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (server < 0) return {-1, 0};
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
+        std::memcpy(address.sun_path + 1, name.data(), name.size());
+        const auto length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        if (::bind(server, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+            ::listen(server, 16) == 0) {
+            return {server, number};
+        }
+        ::close(server);
+    }
+    return {-1, 0};
 }
 
-// Off screen there is nothing to see and no display to wait for: with vertical sync turned off
-// in "/conf.toml" the menu's frames are still paced, not drawn as fast as the processor goes.
-TEST(Display, OffScreenWithoutVerticalSyncTheMenuUsesWellUnderOneCore) {
-    // Under the thread sanitizer a frame's work alone takes about a 60th of a second of one
-    // core: paced or not, the loop is busy.
-    if (kThreadSanitizer) GTEST_SKIP() << "a paced frame costs a core under the thread sanitizer";
-    TempDir cwd;
-    TempDir source;
-    source.write("resources/conf.toml", "[window]\nvsync = false\n");
-    auto env = without_display();
-    env["SDL_VIDEODRIVER"] = "offscreen";
-    env["HARROWMEREFEN_SOURCE_DIR"] = source.path().string();
-    Process p(HM_EXECUTABLE, cwd.path(), env);
-    ASSERT_TRUE(p.wait_for_lines(3, 30s)) << p.err();
-    std::this_thread::sleep_for(1s);  // the menu's first loads
-    const auto measure = [&] {
-        return std::pair{std::chrono::steady_clock::now(), cpu_seconds(p.pid()).value_or(0)};
-    };
-    const auto [from, cpu_from] = measure();
-    std::this_thread::sleep_for(3s);
-    const auto [to, cpu_to] = measure();
-    EXPECT_FALSE(p.wait(0ms)) << "the program ended: " << p.err();
-    const double cores = (cpu_to - cpu_from) / std::chrono::duration<double>(to - from).count();
-    std::printf("the off-screen menu without vertical sync used %.2f cores\n", cores);
-    // Unpaced, the loop never sleeps: the frame's work keeps at least one core busy. Paced,
-    // the release build needs about a quarter of one, the address sanitizer's about twice that.
-    EXPECT_LT(cores, kAddressSanitizer ? 0.9 : 0.5);
+// Reads exactly `size` bytes within a second each; false when they do not come.
+bool read_exactly(int fd, char* into, std::size_t size) {
+    for (std::size_t got = 0; got < size;) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 1000) != 1) return false;
+        const ssize_t n = ::read(fd, into + got, size - got);
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
 
-    p.signal(SIGINT);
-    EXPECT_EQ(p.wait(10s), 0) << p.err();
+bool write_all(int fd, const char* from, std::size_t size) {
+    for (std::size_t put = 0; put < size;) {
+        const ssize_t n = ::send(fd, from + put, size - put, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        put += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A free display number's TCP port on this machine (6000 + the number), listened at.
+std::pair<int, int> listen_at_free_tcp_display(int from) {
+    for (int number = from; number < from + 100; ++number) {
+        const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (server < 0) return {-1, 0};
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(6000 + number));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(server, 16) == 0) {
+            return {server, number};
+        }
+        ::close(server);
+    }
+    return {-1, 0};
+}
+
+// A display over one transport: every connection taken at `listening` is passed on, both
+// ways, to a real server's socket file. It notes when the first connection came.
+class Relay {
+public:
+    Relay(int listening, std::string upstream)
+        : listening_(listening), upstream_(std::move(upstream)) {
+        accepting_ = std::thread([this] {
+            while (!stop_) {
+                pollfd p{listening_, POLLIN, 0};
+                if (::poll(&p, 1, 20) != 1) continue;
+                const int client = ::accept(listening_, nullptr, nullptr);
+                if (client < 0) continue;
+                {
+                    const std::lock_guard lock(mutex_);
+                    if (!first_) first_ = std::chrono::steady_clock::now();
+                }
+                pumps_.emplace_back([this, client] { pump(client); });
+            }
+        });
+    }
+    ~Relay() {
+        stop_ = true;
+        accepting_.join();
+        for (std::thread& t : pumps_) t.join();
+        ::close(listening_);
+    }
+    Relay(const Relay&) = delete;
+    Relay& operator=(const Relay&) = delete;
+
+    // When the first connection came (read once the program has started).
+    std::optional<std::chrono::steady_clock::time_point> first() const {
+        const std::lock_guard lock(mutex_);
+        return first_;
+    }
+
+private:
+    void pump(int client) {
+        const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, upstream_.c_str(), sizeof address.sun_path - 1);
+        if (::connect(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            char buffer[65536];
+            bool open = true;
+            while (open && !stop_) {
+                pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+                if (::poll(p, 2, 50) <= 0) continue;
+                for (int i = 0; i < 2 && open; ++i) {
+                    if (p[i].revents == 0) continue;
+                    const ssize_t n = ::read(p[i].fd, buffer, sizeof buffer);
+                    open = n > 0 && write_all(p[1 - i].fd, buffer, static_cast<std::size_t>(n));
+                }
+            }
+        }
+        ::close(server);
+        ::close(client);
+    }
+
+    int listening_;
+    std::string upstream_;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    std::optional<std::chrono::steady_clock::time_point> first_;  // under mutex_
+    std::vector<std::thread> pumps_;                              // the accepting thread's
+    std::thread accepting_;
+};
+
+// A display that answers starts at once, over whichever transport its X library reaches it by:
+// its first connection comes long before the second that a display where nothing answers yet
+// is waited for. The displays are relays to an Xvfb of the test's own.
+TEST(Display, ADisplayThatAnswersStartsAtOnceOverAnyTransport) {
+    TempDir dir;
+    const OwnXvfb real(dir, "-nolisten tcp");
+    ASSERT_FALSE(real.number().empty()) << real.err();
+    const std::string real_socket = "/tmp/.X11-unix/X" + real.number();
+    struct Case {
+        const char* name;
+        bool tcp;
+        const char* prefix;  // DISPLAY is this, then the display's number
+    };
+    const Case cases[] = {
+        {"a local socket", false, ":"},
+        // The X library falls back to TCP on this machine for a name without a host.
+        {"TCP alone, named by number", true, ":"},
+        {"TCP alone, named by host", true, "localhost:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [listening, number] =
+            c.tcp ? listen_at_free_tcp_display(5300) : listen_at_free_display(5300);
+        ASSERT_GE(listening, 0);
+        std::optional<std::chrono::duration<double>> first;
+        {
+            const Relay relay(listening, real_socket);
+            auto env = without_display();
+            env["DISPLAY"] = c.prefix + std::to_string(number);
+            const auto started = std::chrono::steady_clock::now();
+            Process p(HM_EXECUTABLE, dir.path(), env);
+            // The first line, the screen's rectangle, once the window is open.
+            ASSERT_TRUE(p.wait_for_lines(1, 20s)) << p.err();
+            EXPECT_EQ(p.out().rfind("Rect {", 0), 0u) << p.out() << p.err();
+            if (relay.first()) first = *relay.first() - started;
+            p.signal(SIGINT);
+            EXPECT_EQ(p.wait(10s), 0) << p.err();
+        }
+        ASSERT_TRUE(first);
+        std::printf("%s: the first connection after %.3f s\n", c.name, first->count());
+        // A program that waited would come after a second; even a loaded machine starts it,
+        // and reaches its window's start, well within this.
+        EXPECT_LT(first->count(), 0.6);
+    }
+}
+
+// The X server goes away right after it has set the connection up (a server shut down while
+// the program starts): whatever the X library says on standard error reaches it, and when the
+// library leaves the process running, our line follows.
+TEST(Display, ADisplayThatHangsUpAfterTheSetUpLeavesTheLibrarysWordsOnStandardError) {
+    TempDir dir;
+    const OwnXvfb real(dir, "-nolisten tcp");
+    ASSERT_FALSE(real.number().empty()) << real.err();
+    const std::string real_socket = "/tmp/.X11-unix/X" + real.number();
+    // A stand-in that passes each client's opening to the real server and its reply back, and
+    // then hangs up on both.
+    const auto [stand_in, number] = listen_at_free_display(5100);
+    ASSERT_GE(stand_in, 0);
+    std::atomic<bool> stop{false};
+    std::atomic<int> set_ups{0};
+    std::thread relay([&, stand_in = stand_in] {
+        while (!stop) {
+            pollfd p{stand_in, POLLIN, 0};
+            if (::poll(&p, 1, 50) != 1) continue;
+            const int client = ::accept(stand_in, nullptr, nullptr);
+            if (client < 0) continue;
+            const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, real_socket.c_str(), sizeof address.sun_path - 1);
+            char opening[12];
+            char header[8];
+            if (::connect(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
+                    0 &&
+                read_exactly(client, opening, sizeof opening)) {
+                // The opening's authorization: its name and its data, each padded to 4 bytes.
+                const auto padded = [](unsigned char low, unsigned char high) {
+                    return (static_cast<std::size_t>(low | high << 8) + 3) / 4 * 4;
+                };
+                std::string rest(padded(opening[6], opening[7]) + padded(opening[8], opening[9]),
+                                 '\0');
+                if (read_exactly(client, rest.data(), rest.size()) &&
+                    write_all(server, opening, sizeof opening) &&
+                    write_all(server, rest.data(), rest.size()) &&
+                    read_exactly(server, header, sizeof header)) {
+                    const std::size_t words =
+                        static_cast<unsigned char>(header[6]) |
+                        static_cast<std::size_t>(static_cast<unsigned char>(header[7])) << 8;
+                    std::string reply(words * 4, '\0');
+                    if (read_exactly(server, reply.data(), reply.size()) &&
+                        write_all(client, header, sizeof header) &&
+                        write_all(client, reply.data(), reply.size()) && header[0] == 1) {
+                        ++set_ups;
+                    }
+                }
+            }
+            ::close(server);
+            ::close(client);
+        }
+    });
+
+    auto env = without_display();
+    env["DISPLAY"] = ":" + std::to_string(number);
+    Process p(HM_EXECUTABLE, dir.path(), env);
+    const std::optional<int> code = p.wait(20s);
+    stop = true;
+    relay.join();
+    ::close(stand_in);
+    ASSERT_TRUE(code) << p.err();
+    EXPECT_GE(set_ups.load(), 1) << p.err();
+    const std::string err = p.err();
+    const std::string broken = "X connection to :" + std::to_string(number) + " broken";
+    const std::size_t at = err.find(broken);
+    ASSERT_NE(at, std::string::npos) << "exit code " << *code << ":\n" << err;
+    if (*code == 101) {
+        EXPECT_NE(err.find("the program could not go on: ", at), std::string::npos) << err;
+    } else {
+        EXPECT_EQ(*code, 1) << err;  // the X library's own end
+    }
+    EXPECT_EQ(p.out(), "");
+}
+
+// A Wayland display whose socket takes the connection and hangs up: SDL's start may not
+// survive it, but what the libraries wrote until then (libdecor's words on finding no
+// decorations) reaches standard error.
+TEST(Display, AWaylandSocketThatHangsUpLeavesTheLibrarysWordsOnStandardError) {
+    TempDir runtime;
+    const std::string path = (runtime.path() / "wayland-hm").string();
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(server, 16), 0);
+    std::atomic<bool> stop{false};
+    std::thread hang_up([&] {
+        while (!stop) {
+            pollfd p{server, POLLIN, 0};
+            if (::poll(&p, 1, 50) != 1) continue;
+            const int client = ::accept(server, nullptr, nullptr);
+            if (client >= 0) ::close(client);
+        }
+    });
+
+    TempDir cwd;
+    auto env = without_display();
+    env["WAYLAND_DISPLAY"] = "wayland-hm";
+    env["XDG_RUNTIME_DIR"] = runtime.path().string();
+    Process p(HM_EXECUTABLE, cwd.path(), env);
+    const std::optional<int> code = p.wait(20s);
+    stop = true;
+    hang_up.join();
+    ::close(server);
+    ASSERT_TRUE(code) << p.err();
+    EXPECT_NE(*code, 0) << p.err();
+    std::printf("exit code %d, standard error:\n%s", *code, p.err().c_str());
+    EXPECT_NE(p.err(), "");
 }
 
 // The menu under the off-screen driver, asked for by name and with no display anywhere:

@@ -2,11 +2,10 @@
 
 #include <SDL.h>
 #include <fmt/format.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -53,11 +52,12 @@ bool wayland_may_connect() {
 
 // SDL's drivers in its own order of preference, less those that show nothing and those that
 // cannot reach a display here: "x11,wayland,KMSDRM".
-std::string on_screen_drivers() {
+std::string on_screen_drivers(bool leave_out_x11) {
     std::string list;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const std::string_view name = SDL_GetVideoDriver(i);
         if (is_off_screen_driver(name)) continue;
+        if (name == "x11" && leave_out_x11) continue;
         if (name == "wayland" && !wayland_may_connect()) continue;
         if (!list.empty()) list += ',';
         list += name;
@@ -83,38 +83,45 @@ Uint32 fullscreen_flags(FullscreenMode mode) {
     return 0;
 }
 
-// SDL's video start, telling whether anything was written on standard error meanwhile (a
-// display library saying why it could not connect). What is written is passed on as it is.
-int init_video_noting_messages(bool& said) {
-    std::fflush(stderr);
-    const int saved = ::dup(STDERR_FILENO);
-    const int notes = ::memfd_create("video-start", MFD_CLOEXEC);
-    if (saved < 0 || notes < 0 || ::dup2(notes, STDERR_FILENO) < 0) {
-        if (saved >= 0) ::close(saved);
-        if (notes >= 0) ::close(notes);
-        said = false;
-        return SDL_InitSubSystem(SDL_INIT_VIDEO);
-    }
-    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
-    std::fflush(stderr);
-    ::dup2(saved, STDERR_FILENO);
-    ::close(saved);
-    const off_t size = ::lseek(notes, 0, SEEK_END);
-    said = size > 0;
-    char buffer[4096];
-    for (off_t at = 0; at < size;) {
-        const ssize_t got = ::pread(notes, buffer, sizeof buffer, at);
-        if (got <= 0) break;
-        for (ssize_t put = 0; put < got;) {
-            const ssize_t n =
-                ::write(STDERR_FILENO, buffer + put, static_cast<std::size_t>(got - put));
-            if (n <= 0) break;
-            put += n;
+// SDL's video start over the drivers that show a window; x11 is left out when asked.
+int init_on_screen_video(bool leave_out_x11) {
+    const std::string drivers = on_screen_drivers(leave_out_x11);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
+    return SDL_InitSubSystem(SDL_INIT_VIDEO);
+}
+
+// SDL's video start when the program chooses the drivers. A display that is named but where
+// nothing answers yet (a server still starting, or too loaded to take the connection), or
+// that takes the connection and hangs up without a word, gets a second; so does one that
+// accepted the X library and yet SDL could not start on. A display that refuses (no
+// authorization) is final at once: the X library has said why, once. SDL tries x11 only
+// after libxcb got through. `answered` tells whether any display answered at all.
+int init_chosen_video(bool& answered) {
+    namespace ds = display_socket;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(1);
+    const bool wayland_named = !environment("WAYLAND_DISPLAY").empty();
+    answered = false;
+    for (;;) {
+        ds::XTry x_try = ds::try_x_display();
+        const ds::XDisplay x = x_try.state;
+        const bool wayland = wayland_named && ds::wayland_display_answers();
+        const bool x_answered =
+            x == ds::XDisplay::Accepts || x == ds::XDisplay::Refuses || x == ds::XDisplay::HangsUp;
+        answered = answered || x_answered || wayland;
+        const bool ready = x == ds::XDisplay::Accepts || wayland;
+        const bool may_come = ready || x == ds::XDisplay::HangsUp || x == ds::XDisplay::NoAnswer ||
+                              (wayland_named && !wayland);
+        const bool last = !may_come || Clock::now() >= deadline;
+        if (ready || last) {
+            // SDL's X library connects just as libxcb did: where that failed, SDL's x11 would
+            // only fail again (hearing a refusal twice, or waiting out a silent host twice).
+            const int started = init_on_screen_video(x != ds::XDisplay::Accepts);
+            if (started == 0 || last) return started;
         }
-        at += got;
+        x_try.connection.reset();
+        SDL_Delay(100);
     }
-    ::close(notes);
-    return started;
 }
 
 }  // namespace
@@ -133,28 +140,9 @@ tl::expected<std::shared_ptr<SdlVideo>, FrameworkError> SdlVideo::acquire() {
     // that show a window are tried, and none reaching a display ends the start.
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const bool chosen_here = asked == nullptr || *asked == '\0';
-    if (chosen_here) {
-        const std::string drivers = on_screen_drivers();
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
-    }
-    // A display that is named but where nothing answers yet (a server still starting, or too
-    // loaded to take the connection) gets a second, asked at its socket, which prints nothing.
-    // Then SDL asks. A display that answers and refuses (no authorization) is final: its
-    // library says why, once. One that answers and yet could not be reached, its library
-    // saying nothing, is asked again within the same second.
-    const bool display_named = chosen_here && display_socket::display_named();
-    bool answered = display_named && display_socket::named_display_answers();
-    int tries = 0;
-    for (; display_named && !answered && tries < 10; ++tries) {
-        SDL_Delay(100);
-        answered = display_socket::named_display_answers();
-    }
-    bool said = false;
-    int started = init_video_noting_messages(said);
-    for (; started != 0 && answered && !said && tries < 10; ++tries) {
-        SDL_Delay(100);
-        started = init_video_noting_messages(said);
-    }
+    bool answered = false;
+    const int started =
+        chosen_here ? init_chosen_video(answered) : SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (chosen_here) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (started != 0) {
         if (chosen_here) {

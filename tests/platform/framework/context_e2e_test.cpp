@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -60,16 +62,22 @@ TEST(ContextBuilder, MalformedConfTomlFailsTheBuild) {
         << built.error().text();
 }
 
-TEST(ContextBuilder, AnOffScreenDriverAskedForByNameDrawsUnseenAndPacesItsFrames) {
+// The context that `builder` builds with SDL's off-screen driver asked for by name.
+auto build_off_screen(const fw::ContextBuilder& builder) {
     const char* saved = std::getenv("SDL_VIDEODRIVER");
     const std::string before = saved != nullptr ? saved : "";
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    auto built = fw::ContextBuilder("harrowmerefen", "quilbet").build();
+    auto built = builder.build();
     if (before.empty()) {
         ::unsetenv("SDL_VIDEODRIVER");
     } else {
         ::setenv("SDL_VIDEODRIVER", before.c_str(), 1);
     }
+    return built;
+}
+
+TEST(ContextBuilder, AnOffScreenDriverAskedForByNameDrawsUnseenAndPacesItsFrames) {
+    auto built = build_off_screen(fw::ContextBuilder("harrowmerefen", "quilbet"));
     ASSERT_TRUE(built) << built.error().message();
     auto& ctx = *built->context;
     // The driver takes the swap interval, but there is no display to wait for.
@@ -82,6 +90,34 @@ TEST(ContextBuilder, AnOffScreenDriverAskedForByNameDrawsUnseenAndPacesItsFrames
     ASSERT_TRUE(p);
     EXPECT_EQ(p->rgba.at(0), 0);
     EXPECT_EQ(p->rgba.at(1), 255);
+}
+
+// Off screen there is nothing to see and no display to wait for: with vertical sync turned off
+// in "/conf.toml", present still paces the frames to about 60 a second, where unpaced they
+// would come by the hundreds or thousands.
+TEST(ContextBuilder, OffScreenWithoutVerticalSyncPresentShowsAboutSixtyFramesASecond) {
+    test_support::TempDir dir;
+    dir.write("conf.toml", "[window]\nvsync = false\n");
+    auto built = build_off_screen(
+        fw::ContextBuilder("harrowmerefen", "quilbet").add_resource_path(dir.path()));
+    ASSERT_TRUE(built) << built.error().message();
+    auto& ctx = *built->context;
+    ASSERT_FALSE(ctx.window()->on_screen());
+    const auto frame = [&] {
+        ASSERT_TRUE(gfx::clear(ctx, gfx::Color::black()));
+        ASSERT_TRUE(gfx::present(ctx));
+    };
+    for (int i = 0; i < 5; ++i) frame();  // the driver's first frames
+    using Clock = std::chrono::steady_clock;
+    const auto from = Clock::now();
+    int frames = 0;
+    for (; Clock::now() - from < std::chrono::seconds(2); ++frames) frame();
+    const double per_second = frames / std::chrono::duration<double>(Clock::now() - from).count();
+    std::printf("off screen without vertical sync: %.1f frames a second\n", per_second);
+    // Paced, no more than one frame in each 60th of a second; a loaded machine that misses
+    // slots shows fewer, yet the frames keep coming.
+    EXPECT_LT(per_second, 66.0);
+    EXPECT_GT(per_second, 20.0);
 }
 
 TEST(EventSource, ReportsCloseRequestsFromTheWindowAndFromSignals) {
