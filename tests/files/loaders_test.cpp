@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dosfmt/terrain.hpp"
 #include "files/animation.hpp"
 #include "files/damage.hpp"
 #include "files/dos_files.hpp"
@@ -13,6 +14,7 @@
 #include "files/movement.hpp"
 #include "files/palettes.hpp"
 #include "files/screen.hpp"
+#include "files/terrain.hpp"
 #include "files/yaml_document.hpp"
 #include "platform/ron/reader.hpp"
 #include "platform/yaml/yaml.hpp"
@@ -273,6 +275,24 @@ TEST_F(LoaderTest, AMetadataTextPastItsReadersBoundNamesTheFile) {
     const auto bad = debug(Screen::load("/bad.ron", store, *ctx));
     EXPECT_EQ(bad.find("bad.ron"), bad.npos) << bad;
     EXPECT_NE(bad.find("line: 1"), bad.npos) << bad;
+}
+
+// The terrain body's bound names the file; the other faults of a terrain file stay the
+// reader's own.
+TEST_F(LoaderTest, ATerrainBodyPastItsBoundNamesTheFile) {
+    const auto load = [&](const std::vector<std::uint8_t>& file) {
+        dir.write("gravelorn/wa1.t", std::string(file.begin(), file.end()));
+        Store fresh = Store::create(".").value();
+        const auto terrain = fresh.get<terrain::TerrainFile>("wa1.t", *ctx);
+        return terrain ? std::string("loaded") : terrain.error().debug_form();
+    };
+    const std::vector<std::uint8_t> body((std::size_t{1} << 20) + 1, 0xFF);
+    EXPECT_NE(load(dosfmt::write_terrain_file(body))
+                  .find("message: \"wa1.t: corrupt LZ77 stream: it decodes to more than the "
+                        "1048576 bytes"),
+              std::string::npos);
+    const std::string short_body = load(dosfmt::write_terrain_file(std::vector<std::uint8_t>{1}));
+    EXPECT_NE(short_body.find("message: \"corrupt terrain file"), std::string::npos) << short_body;
 }
 
 TEST_F(LoaderTest, AFileThatIsFoundButCannotBeReadIsADecodingError) {
