@@ -3,7 +3,7 @@ PRESET ?= release
 BUILD_DIR := build/$(PRESET)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test bench fuzz soak lint format clean
+.PHONY: all deps configure build program run test bench fuzz soak lint format clean
 
 all: build
 
@@ -13,12 +13,17 @@ deps:
 configure: deps
 	@cmake --preset $(PRESET) >/dev/null
 
+# Everything: the program, the sample data, the tests and the benchmarks.
 build: configure
 	@cmake --build --preset $(PRESET)
 
+# What a player needs, and no more: the program and the sample data it plays.
+program: configure
+	@cmake --build --preset $(PRESET) --target harrowmerefen sample_resources
+
 # DATA=folder plays another resource folder (its metadata files and gravelorn/) instead of the
 # sample data: a copy of the program beside a link to that folder, which then comes first.
-run: build
+run: program
 ifdef DATA
 	@mkdir -p $(BUILD_DIR)/play
 	@cp -f $(BUILD_DIR)/harrowmerefen $(BUILD_DIR)/play/harrowmerefen

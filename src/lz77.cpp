@@ -22,6 +22,11 @@ platform::IoError distance_error(std::size_t distance, std::size_t available) {
 
 }  // namespace
 
+platform::IoError output_bound_error(std::size_t max_output) {
+    return platform::IoError::corrupt(fmt::format(
+        "corrupt LZ77 stream: it decodes to more than the {} bytes its format holds", max_output));
+}
+
 tl::expected<std::vector<std::uint8_t>, platform::IoError> decompress(
     std::uint32_t n, std::span<const std::uint8_t> data) {
     return decompress(n, data, SIZE_MAX - 2 * kMaxItem);
@@ -47,11 +52,7 @@ tl::expected<std::vector<std::uint8_t>, platform::IoError> decompress(
         if (out.size() - len < bytes)
             out.resize(std::max(len + bytes, std::min(out.size() * 2, most)));
     };
-    const auto too_long = [&] {
-        return platform::IoError::corrupt(fmt::format(
-            "corrupt LZ77 stream: it decodes to more than the {} bytes its format holds",
-            max_output));
-    };
+    const auto too_long = [&] { return output_bound_error(max_output); };
 
     while (i != end) {
         if (i >= size) return tl::unexpected(platform::IoError::unexpected_eof());

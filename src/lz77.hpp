@@ -29,4 +29,8 @@ tl::expected<std::vector<std::uint8_t>, platform::IoError> decompress(
 tl::expected<std::vector<std::uint8_t>, platform::IoError> decompress(
     std::uint32_t n, std::span<const std::uint8_t> data, std::size_t max_output);
 
+// The error of the bounded decompress when the output grows past `max_output` bytes, so that
+// a format's loader can tell its own bound from other corruption.
+platform::IoError output_bound_error(std::size_t max_output);
+
 }  // namespace lz77

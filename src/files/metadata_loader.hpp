@@ -2,7 +2,8 @@
 // The metadata loader: one operation for every record type read from a metadata file named by
 // the key ("/menu.ron"). T provides `static tl::expected<T, TextError> parse_str(text)`; the
 // decoder's error becomes the variant `Wrap`: MetadataLoadError::RonDeserialize for the
-// object-notation files, ::Decode for the YAML ones.
+// object-notation files, ::Decode for the YAML ones. A text longer than its reader takes is
+// refused with the key in its message.
 //
 //   static tl::expected<Loaded<Screen>, MetadataLoadError> Screen::load(key, store, ctx) {
 //       return load_metadata<Screen>(std::move(key), ctx);
@@ -51,7 +52,9 @@ tl::expected<platform::store::Loaded<T>, MetadataLoadError> load_metadata(
         }
     }
     auto value = T::parse_str(*text);
-    if (!value) return tl::unexpected(Wrap{std::move(value.error())});
+    // A text past its reader's bound is refused before it is read, with no place in it: the
+    // error names the file instead.
+    if (!value) return tl::unexpected(Wrap{std::move(value.error()).naming(key.text())});
     return platform::store::Loaded<T>{std::move(*value)};
 }
 

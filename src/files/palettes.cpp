@@ -68,7 +68,10 @@ tl::expected<platform::store::Loaded<PaletteMap>, YamlLoadError> PaletteMap::loa
         }
     }
     auto palettes = parse_str(*text);
-    if (!palettes) return tl::unexpected(YamlLoadError::Decode{std::move(palettes.error())});
+    if (!palettes) {
+        return tl::unexpected(
+            YamlLoadError::Decode{std::move(palettes.error()).naming(key.text())});
+    }
     return platform::store::Loaded<PaletteMap>{std::move(*palettes)};
 }
 

@@ -101,6 +101,12 @@ tl::expected<platform::store::Loaded<TerrainFile>, LoadError> TerrainFile::load(
         [](const Terrain& entry,
            std::vector<std::uint8_t> bytes) -> tl::expected<TerrainFile, LoadError> {
             auto terrain = TerrainFile::read(bytes, entry.terrain);
+            if (!terrain && terrain.error() == lz77::output_bound_error(kMaxBodyBytes)) {
+                // A body past its bound: the message names the file, as the other bounds do.
+                return tl::unexpected(LoadError::Io{platform::IoError(
+                    terrain.error().kind(),
+                    fmt::format("{}: {}", entry.file, terrain.error().message()))});
+            }
             if (!terrain) return tl::unexpected(LoadError::Io{std::move(terrain.error())});
             return std::move(*terrain);
         });

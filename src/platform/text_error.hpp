@@ -20,6 +20,11 @@ public:
     // A text of `bytes` bytes refused unread, being longer than the reader's `limit`.
     static TextError too_long(std::size_t bytes, std::size_t limit);
 
+    // An error of too_long with its text led by the name of the resource that was refused
+    // ("/menu.ron: a text of ..."); any other error as it is, since its line and column place
+    // it in the text that its reader was handed.
+    TextError naming(std::string_view resource) &&;
+
     // "3:14: expected `:` after the field name `x`", or the bare text without a position.
     std::string message() const;
     // Error { message: "expected ...", line: 3, column: 14 }
@@ -35,6 +40,7 @@ private:
     std::string message_;
     std::size_t line_ = 0;
     std::size_t column_ = 0;
+    bool refused_unread_ = false;
 };
 
 }  // namespace platform

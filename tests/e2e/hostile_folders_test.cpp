@@ -647,6 +647,104 @@ std::vector<Case> budget_cases() {
     };
 }
 
+// Every bound that a file is held to, one byte (or one step) past it: the program stops with a
+// line that names the file, as its folder or its index names it, together with the bound.
+std::vector<Case> one_past_the_bound_cases() {
+    const std::size_t ron_max = platform::ron::kMaxTextBytes;
+    const std::size_t yaml_max = platform::yaml::kMaxTextBytes;
+    const std::size_t conf_max = platform::framework::kMaxConfBytes;
+    const std::size_t collide_max = files::collide::kMaxCollideBytes;
+    const std::size_t terrain_max = std::size_t{1} << 20;
+    const auto text_over = [](const std::string& file, std::size_t max) {
+        return file + ": a text of " + std::to_string(max + 1) + " bytes, more than the " +
+               std::to_string(max);
+    };
+    // A metadata file of the base folder, or of the sample folder in a fight, padded past the
+    // bound of its reader.
+    const auto padded_file = [](const std::string& file, std::size_t bytes,
+                                const std::string& comment) {
+        return [=](Folder& f) {
+            f.files[file] = padded(f.files[file], bytes, comment);
+            f.write_resources(f.resources());
+        };
+    };
+    return {
+        {"/conf.toml",
+         padded_file("conf.toml", conf_max + 1, "#"),
+         101,
+         {"/conf.toml: " + std::to_string(conf_max + 1) + " bytes, more than the " +
+          std::to_string(conf_max)}},
+        {"/dos_files.ron",
+         padded_file("dos_files.ron", ron_max + 1, "//"),
+         101,
+         {text_over("/dos_files.ron", ron_max)}},
+        {"/menu.ron",
+         padded_file("menu.ron", ron_max + 1, "//"),
+         101,
+         {text_over("/menu.ron", ron_max)}},
+        {"/files.yaml",
+         [yaml_max](Folder& f) {
+             f.add_yaml_sheet("{file: sel.cel, texture_size: 32}");
+             f.files["files.yaml"] = padded(f.files["files.yaml"], yaml_max + 1, "#");
+             f.write_resources(f.resources());
+         },
+         101,
+         {text_over("/files.yaml", yaml_max)}},
+        {"/palettes.yaml, read for a menu without a background picture",
+         [yaml_max](Folder& f) {
+             f.files["menu.ron"] =
+                 replaced(f.files["menu.ron"], "background: Some(\"title\")", "background: None");
+             f.files["palettes.yaml"] = padded(f.files["palettes.yaml"], yaml_max + 1, "#");
+             f.write_resources(f.resources());
+         },
+         101,
+         {text_over("/palettes.yaml", yaml_max)}},
+        {"a resource file of 64 MiB and a byte",
+         [](Folder& f) {
+             f.files["gravelorn/title.piv"] =
+                 std::string(platform::framework::kMaxResourceFileBytes + 1, '\0');
+             f.write_resources(f.resources());
+         },
+         101,
+         {"/gravelorn/title.piv",
+          "more than the limit of " + std::to_string(platform::framework::kMaxResourceFileBytes)}},
+        {"a picture of 2^17 colours",
+         [](Folder& f) {
+             f.files["gravelorn/title.piv"] = picture_of_colours(17);
+             f.write_resources(f.resources());
+         },
+         101,
+         {"unable to load piv image title", "2^17 colours is more than the 65536"}},
+        {"a sprite sheet one side past the atlas budget",
+         [](Folder& f) {
+             f.files["dos_files.ron"] = texture_size_of_cursor(f, kLargestSide + 1);
+             f.write_resources(f.resources());
+         },
+         101,
+         {"\"sel.cel\"", "texture_size 5182"}},
+        four_knight_fight("/knight.ron, in a fight", padded_file("knight.ron", ron_max + 1, "//"),
+                          101, {text_over("/knight.ron", ron_max)}),
+        four_knight_fight("collide.hit, in a fight",
+                          [collide_max](Folder& f) {
+                              auto& collide = f.files["gravelorn/collide.hit"];
+                              collide = collide_of(collide, collide_max + 1);
+                              f.write_resources(f.resources());
+                          },
+                          101,
+                          {"collide.hit: " + std::to_string(collide_max + 1) +
+                           " bytes, more than the " + std::to_string(collide_max)}),
+        four_knight_fight("the first fight's terrain file wa1.t, in a fight",
+                          [terrain_max](Folder& f) {
+                              const auto bytes = terrain_of_body(terrain_max + 1);
+                              f.files["gravelorn/wa1.t"] = std::string(bytes.begin(), bytes.end());
+                              f.write_resources(f.resources());
+                          },
+                          101,
+                          {"wa1.t: corrupt LZ77 stream: it decodes to more than the " +
+                           std::to_string(terrain_max) + " bytes"}),
+    };
+}
+
 // Runs `loader` in a forked child under the memory bound; its result text goes to `out`, its
 // standard error to `err`. Returns the child's exit code, or -signal.
 int run_loader(const Case& c, const Folder& f, const fs::path& out, const fs::path& err) {
@@ -825,5 +923,9 @@ void run_table(const std::vector<Case>& all) {
 TEST(HostileFolders, EveryCaseEndsInAnOrderlyWayInBoundedMemory) { run_table(cases()); }
 
 TEST(HostileFolders, TheBudgetsOfDecodedDataHoldAtTheirLargestSizes) { run_table(budget_cases()); }
+
+TEST(HostileFolders, EveryBoundOnePastItStopsWithALineNamingTheFile) {
+    run_table(one_past_the_bound_cases());
+}
 
 }  // namespace

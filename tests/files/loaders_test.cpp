@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dosfmt/terrain.hpp"
 #include "files/animation.hpp"
 #include "files/damage.hpp"
 #include "files/dos_files.hpp"
@@ -13,7 +14,10 @@
 #include "files/movement.hpp"
 #include "files/palettes.hpp"
 #include "files/screen.hpp"
+#include "files/terrain.hpp"
 #include "files/yaml_document.hpp"
+#include "platform/ron/reader.hpp"
+#include "platform/yaml/yaml.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace files;
@@ -237,6 +241,58 @@ TEST_F(LoaderTest, MetadataLoaderFailures) {
     EXPECT_TRUE(PaletteMap::load("/bad.yaml", store, *ctx).error().is<YamlLoadError::Decode>());
     EXPECT_TRUE(
         PaletteMap::load("/badwords.yaml", store, *ctx).error().is<YamlLoadError::Decode>());
+}
+
+// A text longer than its reader takes has no place in it to show: the error names the file.
+// An error with a line and column is left as its reader made it.
+TEST_F(LoaderTest, AMetadataTextPastItsReadersBoundNamesTheFile) {
+    const std::size_t ron = platform::ron::kMaxTextBytes;
+    const std::size_t yaml = platform::yaml::kMaxTextBytes;
+    dir.write("big.ron", "// " + std::string(ron + 1 - 4, 'x') + "\n");
+    dir.write("big.yaml", "# " + std::string(yaml + 1 - 3, 'x') + "\n");
+    dir.write("bad.ron", "Screen(");
+    const auto debug = [](const auto& result) {
+        return result ? std::string("loaded") : result.error().debug_form();
+    };
+    const std::string ron_past = "a text of " + std::to_string(ron + 1) + " bytes, more than the " +
+                                 std::to_string(ron) + " that the reader takes";
+    const std::string yaml_past = "a text of " + std::to_string(yaml + 1) +
+                                  " bytes, more than the " + std::to_string(yaml) +
+                                  " that the reader takes";
+    const struct {
+        std::string got;
+        std::string want;
+    } cases[] = {
+        {debug(Screen::load("/big.ron", store, *ctx)), "/big.ron: " + ron_past},
+        {debug(Files::load("/big.ron", store, *ctx)), "/big.ron: " + ron_past},
+        {debug(AnimationMap::load("/big.ron", store, *ctx)), "/big.ron: " + ron_past},
+        {debug(YamlDocument::load("/big.yaml", store, *ctx)), "/big.yaml: " + yaml_past},
+        {debug(PaletteMap::load("/big.yaml", store, *ctx)), "/big.yaml: " + yaml_past},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(c.got.find("message: \"" + c.want + "\""), c.got.npos) << c.got;
+
+    const auto bad = debug(Screen::load("/bad.ron", store, *ctx));
+    EXPECT_EQ(bad.find("bad.ron"), bad.npos) << bad;
+    EXPECT_NE(bad.find("line: 1"), bad.npos) << bad;
+}
+
+// The terrain body's bound names the file; the other faults of a terrain file stay the
+// reader's own.
+TEST_F(LoaderTest, ATerrainBodyPastItsBoundNamesTheFile) {
+    const auto load = [&](const std::vector<std::uint8_t>& file) {
+        dir.write("gravelorn/wa1.t", std::string(file.begin(), file.end()));
+        Store fresh = Store::create(".").value();
+        const auto terrain = fresh.get<terrain::TerrainFile>("wa1.t", *ctx);
+        return terrain ? std::string("loaded") : terrain.error().debug_form();
+    };
+    const std::vector<std::uint8_t> body((std::size_t{1} << 20) + 1, 0xFF);
+    EXPECT_NE(load(dosfmt::write_terrain_file(body))
+                  .find("message: \"wa1.t: corrupt LZ77 stream: it decodes to more than the "
+                        "1048576 bytes"),
+              std::string::npos);
+    const std::string short_body = load(dosfmt::write_terrain_file(std::vector<std::uint8_t>{1}));
+    EXPECT_NE(short_body.find("message: \"corrupt terrain file"), std::string::npos) << short_body;
 }
 
 TEST_F(LoaderTest, AFileThatIsFoundButCannotBeReadIsADecodingError) {

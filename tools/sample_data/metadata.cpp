@@ -54,7 +54,7 @@ std::string menu(const DataSet& d) {
     out += text("Blood", "bold.f", true, false, 90, 108);
     out += text("Fight", "bold.f", true, false, 90, 150);
     out += text("Credits", "bold.f", true, false, 90, 170);
-    out += text("Arrows choose, Space or fire selects", "small.f", false, true, 0, 191);
+    out += text("Arrows choose and change, Space on Fight starts", "small.f", false, true, 0, 191);
     out += text("Free sample data set", "small.f", false, true, 0, 34);
     out += "    ],\n    images: [\n";
     out += "        Image(sheet: \"troggsp2.cel\", image: 0, x: 8, y: 118),\n";

@@ -266,7 +266,7 @@ bool menu_sheet(const DataSet& d, const std::string& path) {
     put("Blood", true, false, 90, 108);
     put("Fight", true, false, 90, 150);
     put("Credits", true, false, 90, 170);
-    put("Arrows choose, Space or fire selects", false, true, 0, 191);
+    put("Arrows choose and change, Space on Fight starts", false, true, 0, 191);
     put("Free sample data set", false, true, 0, 34);
     put("2", true, false, 214, 83);
     put("On", true, false, 214, 108);

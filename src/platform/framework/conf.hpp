@@ -5,7 +5,7 @@
 //   width = 800              # 1 to 16384
 //   height = 600             # 1 to 16384
 //   fullscreen = "windowed"  # "windowed", "desktop" (borderless, desktop size) or "exclusive"
-//   title = "Untitled game"
+//   title = "harrowmerefen"  # the program's name when the file names none
 //   vsync = true
 //
 // Every key is optional; a missing key keeps its default. An unknown key or table is refused,
@@ -24,7 +24,7 @@ namespace platform::framework {
 enum class FullscreenMode { Windowed, Desktop, Exclusive };
 
 inline constexpr std::string_view kConfPath = "/conf.toml";
-inline constexpr std::string_view kDefaultTitle = "Untitled game";
+inline constexpr std::string_view kDefaultTitle = "harrowmerefen";
 inline constexpr std::int64_t kMaxWindowSide = 16384;
 // The longest settings file read: a few hundred bytes are plenty, and the TOML library
 // holds a node per value, so a longer text is refused before it is parsed.

@@ -15,7 +15,7 @@ TEST(Conf, EmptyOrMissingKeysKeepTheDefaults) {
     EXPECT_EQ(defaults.height, 600u);
     EXPECT_EQ(defaults.fullscreen, FullscreenMode::Windowed);
     EXPECT_TRUE(defaults.vsync);
-    EXPECT_FALSE(defaults.title.empty());
+    EXPECT_EQ(defaults.title, "harrowmerefen");
     EXPECT_EQ(parse_conf(""), defaults);
     EXPECT_EQ(parse_conf("# nothing\n[window]\n"), defaults);
 }
