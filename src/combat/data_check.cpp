@@ -297,14 +297,17 @@ Problems check_knight_palettes(std::string_view file, const std::vector<KnightCo
         if (atlas == textures.end()) return std::nullopt;
         return colours[sheet] = colours_needed(atlas->second);
     };
+    std::map<std::string, std::set<std::string>> kind_sheets;  // the sheets a kind shows
     for (const KnightColours& knight : knights) {
         const auto kind = sprites.find(knight.kind);
         if (kind == sprites.end()) continue;
-        std::set<std::string> sheets;
-        for (const auto& [name, animation] : shown(kind->second, false))
-            for (const files::Frame& frame : animation.frames)
-                for (const files::SpriteImage& img : frame.images) sheets.insert(img.sheet);
-        for (const std::string& sheet : sheets) {
+        auto [sheets, fresh] = kind_sheets.try_emplace(knight.kind);
+        if (fresh)
+            for (const auto& [name, animation] : shown(kind->second, false))
+                for (const files::Frame& frame : animation.frames)
+                    for (const files::SpriteImage& img : frame.images)
+                        sheets->second.insert(img.sheet);
+        for (const std::string& sheet : sheets->second) {
             const std::optional<std::size_t> needed = needs(sheet);
             if (!needed || knight.colours >= *needed) continue;
             out.push_back({at(file, knight.name),

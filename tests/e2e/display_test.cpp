@@ -34,10 +34,12 @@
 #include "support/memory.hpp"
 #include "support/process.hpp"
 #include "support/temp_dir.hpp"
+#include "support/x11_socket.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::listen_at_free_display;
 using test_support::Process;
 using test_support::TempDir;
 
@@ -163,25 +165,10 @@ TEST(Display, ADisplayThatRefusesTheProgramIsToldOnceAndAtOnce) {
 TEST(Display, ADisplayThatHangsUpSilentlyIsAskedAgainWithinASecond) {
     // A stand-in server at an abstract local socket of a free display number, where the X
     // library looks first.
-    int server = -1;
-    int number = 0;
-    for (number = 5000; number < 5100 && server < 0; ++number) {
-        server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        ASSERT_GE(server, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
-        std::memcpy(address.sun_path + 1, name.data(), name.size());
-        const auto length =
-            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-        if (::bind(server, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
-            ::listen(server, 16) != 0) {
-            ::close(server);
-            server = -1;
-        }
-    }
+    const auto listened = listen_at_free_display(5000);
+    const int server = listened.first;
+    const int number = listened.second;
     ASSERT_GE(server, 0);
-    --number;
     std::atomic<bool> stop{false};
     std::atomic<int> connections{0};
     std::thread hang_up([&] {
@@ -258,24 +245,16 @@ private:
     std::string number_;
 };
 
-// A free display number's abstract local socket, where the X library looks first, listened at.
-std::pair<int, int> listen_at_free_display(int from) {
-    for (int number = from; number < from + 100; ++number) {
-        const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (server < 0) return {-1, 0};
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
-        std::memcpy(address.sun_path + 1, name.data(), name.size());
-        const auto length =
-            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-        if (::bind(server, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
-            ::listen(server, 16) == 0) {
-            return {server, number};
-        }
-        ::close(server);
-    }
-    return {-1, 0};
+// A connection to the socket file at `path`, or -1.
+int connect_to_file(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
+    ::close(fd);
+    return -1;
 }
 
 // Reads exactly `size` bytes within a second each; false when they do not come.
@@ -354,11 +333,8 @@ public:
 
 private:
     void pump(int client) {
-        const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, upstream_.c_str(), sizeof address.sun_path - 1);
-        if (::connect(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        const int server = connect_to_file(upstream_);
+        if (server >= 0) {
             char buffer[65536];
             bool open = true;
             while (open && !stop_) {
@@ -370,8 +346,8 @@ private:
                     open = n > 0 && write_all(p[1 - i].fd, buffer, static_cast<std::size_t>(n));
                 }
             }
+            ::close(server);
         }
-        ::close(server);
         ::close(client);
     }
 
@@ -450,15 +426,10 @@ TEST(Display, ADisplayThatHangsUpAfterTheSetUpLeavesTheLibrarysWordsOnStandardEr
             if (::poll(&p, 1, 50) != 1) continue;
             const int client = ::accept(stand_in, nullptr, nullptr);
             if (client < 0) continue;
-            const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            std::strncpy(address.sun_path, real_socket.c_str(), sizeof address.sun_path - 1);
+            const int server = connect_to_file(real_socket);
             char opening[12];
             char header[8];
-            if (::connect(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
-                    0 &&
-                read_exactly(client, opening, sizeof opening)) {
+            if (server >= 0 && read_exactly(client, opening, sizeof opening)) {
                 // The opening's authorization: its name and its data, each padded to 4 bytes.
                 const auto padded = [](unsigned char low, unsigned char high) {
                     return (static_cast<std::size_t>(low | high << 8) + 3) / 4 * 4;
@@ -480,7 +451,7 @@ TEST(Display, ADisplayThatHangsUpAfterTheSetUpLeavesTheLibrarysWordsOnStandardEr
                     }
                 }
             }
-            ::close(server);
+            if (server >= 0) ::close(server);
             ::close(client);
         }
     });

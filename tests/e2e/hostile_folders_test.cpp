@@ -282,6 +282,17 @@ Case four_knight_fight(std::string name, std::function<void(Folder&)> make, int 
     return c;
 }
 
+// The menu's background picture with a palette of 2^17 colours, one power past the bound.
+Case picture_past_the_colour_bound(std::string name) {
+    return {std::move(name),
+            [](Folder& f) {
+                f.files["gravelorn/title.piv"] = picture_of_colours(17);
+                f.write_resources(f.resources());
+            },
+            101,
+            {"unable to load piv image title", "2^17 colours is more than the 65536"}};
+}
+
 std::string palette_error(platform::framework::Context& ctx, platform::store::Store& store) {
     auto palettes =
         store.get<files::PaletteMap>(platform::store::ResourceKey("/palettes.yaml"), ctx);
@@ -563,13 +574,7 @@ std::vector<Case> budget_cases() {
          },
          0,
          {}},
-        {"a menu background of 2^17 colours",
-         [](Folder& f) {
-             f.files["gravelorn/title.piv"] = picture_of_colours(17);
-             f.write_resources(f.resources());
-         },
-         101,
-         {"unable to load piv image title", "2^17 colours is more than the 65536"}},
+        picture_past_the_colour_bound("a menu background of 2^17 colours"),
         {"a terrain body of 1 MiB, the largest",
          [](Folder& f) { with_terrain(f, std::size_t{1} << 20); },
          0,
@@ -708,13 +713,7 @@ std::vector<Case> one_past_the_bound_cases() {
          101,
          {"/gravelorn/title.piv",
           "more than the limit of " + std::to_string(platform::framework::kMaxResourceFileBytes)}},
-        {"a picture of 2^17 colours",
-         [](Folder& f) {
-             f.files["gravelorn/title.piv"] = picture_of_colours(17);
-             f.write_resources(f.resources());
-         },
-         101,
-         {"unable to load piv image title", "2^17 colours is more than the 65536"}},
+        picture_past_the_colour_bound("a picture of 2^17 colours"),
         {"a sprite sheet one side past the atlas budget",
          [](Folder& f) {
              f.files["dos_files.ron"] = texture_size_of_cursor(f, kLargestSide + 1);

@@ -52,32 +52,7 @@ using platform::store::ResourceKey;
 using scenes::encounter::EncounterScene;
 using Px = std::array<std::uint8_t, 4>;
 
-// A copy of the sample folder that a test may change.
-class Folder {
-public:
-    Folder() { fs::copy(test_fight::sample_folder(), dir_.path(), fs::copy_options::recursive); }
-    const fs::path& path() const { return dir_.path(); }
-    std::string text(const std::string& rel) const {
-        std::ifstream in(dir_.path() / rel);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    void write(const std::string& rel, const std::string& text) const { dir_.write(rel, text); }
-    void write(const std::string& rel, const std::vector<std::uint8_t>& bytes) const {
-        dir_.write(rel, bytes);
-    }
-    void remove(const std::string& rel) const { fs::remove(dir_.path() / rel); }
-    // Replaces the first `from` in the file; the test fails if it is not there.
-    void edit(const std::string& rel, const std::string& from, const std::string& to) const {
-        const std::string changed = test_fight::replaced(text(rel), from, to);
-        ASSERT_FALSE(changed.empty()) << rel << " has no " << from;
-        write(rel, changed);
-    }
-
-private:
-    test_support::TempDir dir_;
-};
+using test_fight::Folder;
 
 std::vector<std::uint8_t> terrain(std::vector<std::uint16_t> header,
                                   std::vector<dosfmt::TerrainRecord> objects) {

@@ -1,7 +1,10 @@
 #pragma once
 // A windowed context over the sample resource folder (with an optional folder of files that
 // shadow it), set up as the program sets itself up: nearest-neighbour images and the global
-// scale pushed; and the Game of the run.
+// scale pushed; and the Game of the run. And a copy of the sample folder that a test may
+// change.
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,11 +13,13 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game.hpp"
 #include "platform/framework/context.hpp"
 #include "platform/framework/graphics/graphics.hpp"
 #include "platform/framework/window.hpp"
+#include "support/temp_dir.hpp"
 
 namespace test_fight {
 
@@ -36,6 +41,36 @@ inline std::string replaced(std::string text, const std::string& from, const std
     if (at == std::string::npos) return {};
     return text.replace(at, from.size(), to);
 }
+
+// A copy of the sample folder that a test may change.
+class Folder {
+public:
+    Folder() {
+        std::filesystem::copy(sample_folder(), dir_.path(),
+                              std::filesystem::copy_options::recursive);
+    }
+    const std::filesystem::path& path() const { return dir_.path(); }
+    std::string text(const std::string& rel) const {
+        std::ifstream in(dir_.path() / rel);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void write(const std::string& rel, const std::string& text) const { dir_.write(rel, text); }
+    void write(const std::string& rel, const std::vector<std::uint8_t>& bytes) const {
+        dir_.write(rel, bytes);
+    }
+    void remove(const std::string& rel) const { std::filesystem::remove(dir_.path() / rel); }
+    // Replaces the first `from` in the file; the test fails if it is not there.
+    void edit(const std::string& rel, const std::string& from, const std::string& to) const {
+        const std::string changed = replaced(text(rel), from, to);
+        ASSERT_FALSE(changed.empty()) << rel << " has no " << from;
+        write(rel, changed);
+    }
+
+private:
+    test_support::TempDir dir_;
+};
 
 struct FightContext {
     std::unique_ptr<platform::framework::Context> ctx;

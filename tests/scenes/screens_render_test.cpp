@@ -13,31 +13,20 @@
 #include "scene.hpp"
 #include "scenes/fight_context.hpp"
 #include "scenes/main.hpp"
-#include "support/temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // A copy of the sample folder with the knights' sheet at texture_size `side` (512 as made).
-struct Folder {
+struct Folder : test_fight::Folder {
     explicit Folder(int side) {
-        fs::copy(test_fight::sample_folder(), dir.path(), fs::copy_options::recursive);
         const std::string size = "texture_size: " + std::to_string(side);
         edit("dos_files.ron", "file: \"knight.cel\", texture_size: 512",
              "file: \"knight.cel\", " + size);
         edit("files.yaml", "file: \"knight.cel\"\n    texture_size: 512",
              "file: \"knight.cel\"\n    " + size);
     }
-    void edit(const std::string& rel, const std::string& from, const std::string& to) {
-        std::ifstream in(dir.path() / rel);
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string changed = test_fight::replaced(text.str(), from, to);
-        ASSERT_FALSE(changed.empty()) << rel << " has no " << from;
-        dir.write(rel, changed);
-    }
-    test_support::TempDir dir;
 };
 
 // A run: the boot scene builds each next screen, which is then updated and drawn.
@@ -103,7 +92,7 @@ class LargeKnights : public ::testing::TestWithParam<Sequence> {};
 TEST_P(LargeKnights, AFightAfterAnotherPlaysAsItWouldAlone) {
     const Sequence s = GetParam();
     Folder folder(s.side);
-    Screens run(folder.dir.path());
+    Screens run(folder.path());
     ASSERT_TRUE(run.fc);
     const std::uint64_t knight = std::uint64_t(s.side) * s.side * 4;
     run.show(0);
@@ -131,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(ScreensOverARun, LargeKnights,
 TEST(ScreensOverARun, AFightWhoseOwnImagesPassTheBudgetStops) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     Folder folder(5181);
-    Screens run(folder.dir.path());
+    Screens run(folder.path());
     ASSERT_TRUE(run.fc);
     run.show(0);
     run.show(1);

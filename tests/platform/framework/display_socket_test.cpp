@@ -15,10 +15,12 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "support/temp_dir.hpp"
+#include "support/x11_socket.hpp"
 
 namespace ds = platform::framework::display_socket;
 
@@ -93,22 +95,7 @@ TEST(DisplaySocket, OnlyASocketThatIsListenedAtAnswers) {
 class StandInServer {
 public:
     explicit StandInServer(std::function<void(int client)> serve) : serve_(std::move(serve)) {
-        for (int n = 5200; n < 5300 && fd_ < 0; ++n) {
-            fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            const std::string name = "/tmp/.X11-unix/X" + std::to_string(n);
-            std::memcpy(address.sun_path + 1, name.data(), name.size());
-            const auto length =
-                static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-            if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
-                ::listen(fd_, 16) != 0) {
-                ::close(fd_);
-                fd_ = -1;
-                continue;
-            }
-            number_ = n;
-        }
+        std::tie(fd_, number_) = test_support::listen_at_free_display(5200);
         thread_ = std::thread([this] {
             while (!stop_) {
                 pollfd p{fd_, POLLIN, 0};
