@@ -1,7 +1,9 @@
 // Start-up to the first frame on the screen (needs a display): the program up to its first
 // menu frame, against a bare SDL2 + OpenGL window that clears and presents, measured in turns
 // in the same run. Each start is a new process; the time runs from the spawn until the
-// window's content is no longer black.
+// window's content is no longer black. Beside it, the start up to the program's first line
+// (the screen's rectangle, once the display has been reached and the window opened), against
+// another build of the program in the same turns.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -107,5 +109,39 @@ void BM_StartupToFirstFrame(benchmark::State& bench) {
     }
 }
 BENCHMARK(BM_StartupToFirstFrame)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Seconds from the spawn to the program's first line on standard output.
+double first_line(const std::filesystem::path& exe) {
+    test_support::TempDir cwd;
+    const auto start = Clock::now();
+    test_support::Process p(exe, cwd.path(), {{"HARROWMEREFEN_SOURCE_DIR", ""}});
+    if (!p.wait_for_lines(1, 20s)) return -1.0;
+    const double took = std::chrono::duration<double>(Clock::now() - start).count();
+    p.signal(SIGTERM);
+    p.wait(10s);
+    return took;
+}
+
+// The program against HM_STARTUP_OTHER (an earlier commit's build, say), turn by turn.
+void BM_StartupToFirstLine(benchmark::State& bench) {
+    if (std::getenv("DISPLAY") == nullptr) return bench.SkipWithError("no display");
+    const char* other_exe = std::getenv("HM_STARTUP_OTHER");
+    std::vector<double> program, other;
+    for (auto _ : bench) {
+        for (int turn = 0; turn < 15; ++turn) {
+            program.push_back(first_line(HM_EXECUTABLE));
+            if (other_exe != nullptr) other.push_back(first_line(other_exe));
+            if (program.back() < 0 || (!other.empty() && other.back() < 0)) {
+                return bench.SkipWithError("no line");
+            }
+        }
+    }
+    bench.counters["program_ms"] = median(program) * 1000.0;
+    if (!other.empty()) {
+        bench.counters["other_ms"] = median(other) * 1000.0;
+        bench.counters["ratio"] = median(program) / median(other);
+    }
+}
+BENCHMARK(BM_StartupToFirstLine)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

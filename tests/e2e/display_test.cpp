@@ -1,7 +1,9 @@
 // The real program at the displays it may meet: one that answers starts at once, over any
-// transport; without one, or with one that refuses it, it says so and ends, and what the
-// display library says on the way reaches standard error. An off-screen driver asked for by
-// name runs the menu unseen in memory that stays flat.
+// transport, and so does every start at a server that starts afresh between its clients;
+// without one, with one that refuses it, or at a screen it lacks, it says so and ends, and
+// what the display library says on the way reaches standard error, once. A server that goes
+// away ends it with the library's line. An off-screen driver asked for by name runs the menu
+// unseen in memory that stays flat.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -78,11 +80,14 @@ TEST(Display, WithoutOneTheProgramSaysSoInOneLineAndEnds) {
     auto unreachable = without_display();
     unreachable["DISPLAY"] = ":9917";
     unreachable["XDG_RUNTIME_DIR"] = runtime.path().string();
+    auto unreadable = without_display();
+    unreadable["DISPLAY"] = "no display of any kind";
     auto empty_driver = without_display();
     empty_driver.erase("SDL_VIDEODRIVER");
     const Case cases[] = {
         {"nothing names a display", without_display(), "DISPLAY is not set"},
         {"DISPLAY names one that is not there", unreachable, "DISPLAY is \\\":9917\\\""},
+        {"DISPLAY cannot be read", unreadable, "DISPLAY is \\\"no display of any kind\\\""},
         // As a shell's `export SDL_VIDEODRIVER=` leaves it: no driver asked for.
         {"SDL_VIDEODRIVER is set but empty", empty_driver, "DISPLAY is not set", true},
     };
@@ -109,9 +114,10 @@ TEST(Display, WithoutOneTheProgramSaysSoInOneLineAndEnds) {
 // A display that answers and refuses the program (it has no cookie for an X server that
 // asks for one, as under sudo or with a stale cookie): the X library says why, once, and the
 // program's line follows at once, without the second of waiting that a display where nothing
-// answers gets.
+// answers gets; a Wayland display named beside it, whose socket is not there, changes neither.
 TEST(Display, ADisplayThatRefusesTheProgramIsToldOnceAndAtOnce) {
     TempDir dir;
+    TempDir runtime;  // a Wayland runtime folder with no compositor's socket in it
     std::random_device random;
     std::string cookie;
     for (int i = 0; i < 32; ++i) cookie += "0123456789abcdef"[random() % 16];
@@ -127,33 +133,50 @@ TEST(Display, ADisplayThatRefusesTheProgramIsToldOnceAndAtOnce) {
     ASSERT_TRUE(server.wait_for_lines(1, 30s)) << server.err();
     const std::string number = server.out().substr(0, server.out().find('\n'));
 
-    auto env = without_display();
-    env["DISPLAY"] = ":" + number;
-    env["XAUTHORITY"] = "/nonexistent";
-    const auto started = std::chrono::steady_clock::now();
-    Process p(HM_EXECUTABLE, dir.path(), env);
-    ASSERT_EQ(p.wait(20s), 101) << p.err();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    std::printf("the refusal took %.3f s\n", took.count());
+    struct Case {
+        const char* name;
+        const char* wayland;  // WAYLAND_DISPLAY
+        const char* named;    // how the line names it
+    };
+    const Case cases[] = {
+        {"no Wayland display named", "", "WAYLAND_DISPLAY is not set"},
+        {"a Wayland display named whose socket is not there", "wayland-none",
+         "WAYLAND_DISPLAY is \\\"wayland-none\\\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto env = without_display();
+        env["DISPLAY"] = ":" + number;
+        env["XAUTHORITY"] = "/nonexistent";
+        env["WAYLAND_DISPLAY"] = c.wayland;
+        env["XDG_RUNTIME_DIR"] = runtime.path().string();
+        const auto started = std::chrono::steady_clock::now();
+        Process p(HM_EXECUTABLE, dir.path(), env);
+        ASSERT_EQ(p.wait(20s), 101) << p.err();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+        std::printf("the refusal took %.3f s\n", took.count());
 
-    const std::string err = p.err();
-    const std::string refusal = "Authorization required, but no authorization protocol specified";
-    const std::size_t first = err.find(refusal);
-    ASSERT_NE(first, std::string::npos) << err;
-    EXPECT_EQ(err.find(refusal, first + 1), std::string::npos) << "more than one refusal:\n" << err;
-    // After the library's words (and its empty line), ours: one line that names the display.
-    const std::string ours = err.substr(err.find_first_not_of('\n', first + refusal.size()));
-    EXPECT_EQ(ours.rfind("the program could not go on: WindowError(\"the display refused the "
-                         "window (DISPLAY is \\\":" +
-                             number + "\\\", WAYLAND_DISPLAY is not set)",
-                         0),
-              0u)
-        << err;
-    EXPECT_EQ(std::count(ours.begin(), ours.end(), '\n'), 1) << err;
-    EXPECT_EQ(p.out(), "");
-    // A second of retries would be 10 more refusals; a loaded machine still starts and stops
-    // the program well within this.
-    EXPECT_LT(took.count(), 0.8);
+        const std::string err = p.err();
+        const std::string refusal =
+            "Authorization required, but no authorization protocol specified";
+        const std::size_t first = err.find(refusal);
+        ASSERT_NE(first, std::string::npos) << err;
+        EXPECT_EQ(err.find(refusal, first + 1), std::string::npos) << "more than one refusal:\n"
+                                                                   << err;
+        // After the library's words (and its empty line), ours: one line that names the display.
+        const std::string ours = err.substr(err.find_first_not_of('\n', first + refusal.size()));
+        EXPECT_EQ(ours.rfind("the program could not go on: WindowError(\"the display refused the "
+                             "window (DISPLAY is \\\":" +
+                                 number + "\\\", " + c.named + ")",
+                             0),
+                  0u)
+            << err;
+        EXPECT_EQ(std::count(ours.begin(), ours.end(), '\n'), 1) << err;
+        EXPECT_EQ(p.out(), "");
+        // A second of retries would be 10 more refusals; a loaded machine still starts and
+        // stops the program well within this.
+        EXPECT_LT(took.count(), 0.8);
+    }
 
     server.signal(SIGTERM);
     EXPECT_TRUE(server.wait(10s));
@@ -161,7 +184,7 @@ TEST(Display, ADisplayThatRefusesTheProgramIsToldOnceAndAtOnce) {
 
 // A display that takes the connection and hangs up without a word (a server too loaded to
 // serve it yet): the library says nothing, so the program asks again within its second, then
-// ends with its one line.
+// ends with its one line, as where nothing answers at all.
 TEST(Display, ADisplayThatHangsUpSilentlyIsAskedAgainWithinASecond) {
     // A stand-in server at an abstract local socket of a free display number, where the X
     // library looks first.
@@ -200,15 +223,15 @@ TEST(Display, ADisplayThatHangsUpSilentlyIsAskedAgainWithinASecond) {
     ::close(server);
     ASSERT_EQ(code, 101) << p.err();
     const std::string err = p.err();
-    EXPECT_EQ(err.rfind("the program could not go on: WindowError(\"the display refused the "
-                        "window (DISPLAY is \\\":" +
+    EXPECT_EQ(err.rfind("the program could not go on: WindowError(\"no display to show the "
+                        "window on (DISPLAY is \\\":" +
                             std::to_string(number) + "\\\"",
                         0),
               0u)
         << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    // Our own look at its socket, and the library's first try and at least one more.
-    EXPECT_GE(connections.load(), 3) << err;
+    // The library's first try and at least one more.
+    EXPECT_GE(connections.load(), 2) << err;
 }
 
 // An Xvfb of its own, on a free display number, started with `options` ("-nolisten tcp" and the
@@ -227,15 +250,17 @@ public:
             number_ = server_->out().substr(0, server_->out().find('\n'));
         }
     }
-    ~OwnXvfb() {
-        server_->signal(SIGTERM);
-        static_cast<void>(server_->wait(10s));
-    }
+    ~OwnXvfb() { stop(SIGTERM); }
     OwnXvfb(const OwnXvfb&) = delete;
     OwnXvfb& operator=(const OwnXvfb&) = delete;
 
     // Empty when the server did not start.
     const std::string& number() const { return number_; }
+    // Ends the server with `sig` and waits for it.
+    void stop(int sig) {
+        server_->signal(sig);
+        static_cast<void>(server_->wait(10s));
+    }
     std::string err() const { return server_->err(); }
 
 private:
@@ -403,6 +428,86 @@ TEST(Display, ADisplayThatAnswersStartsAtOnceOverAnyTransport) {
         // A program that waited would come after a second; even a loaded machine starts it,
         // and reaches its window's start, well within this.
         EXPECT_LT(first->count(), 0.6);
+    }
+}
+
+// A display that lacks the screen that DISPLAY names: the line says so, at once.
+TEST(Display, AScreenThatTheDisplayLacksIsNamedInTheLine) {
+    TempDir dir;
+    const OwnXvfb real(dir, "-nolisten tcp");
+    ASSERT_FALSE(real.number().empty()) << real.err();
+    auto env = without_display();
+    env["DISPLAY"] = ":" + real.number() + ".3";
+    Process p(HM_EXECUTABLE, dir.path(), env);
+    ASSERT_EQ(p.wait(20s), 101) << p.err();
+    const std::string err = p.err();
+    EXPECT_EQ(err.rfind("the program could not go on: WindowError(\"the display has no screen 3 "
+                        "to show the window on (DISPLAY is \\\":" +
+                            real.number() + ".3\\\", WAYLAND_DISPLAY is not set)",
+                        0),
+              0u)
+        << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// Xvfb starts afresh whenever its last client leaves, as it does by default (under xvfb-run,
+// too), and hangs up on whoever connects meanwhile, without a word. With two clients
+// connecting and leaving over and over beside it, every one of many starts, one after
+// another, starts.
+TEST(Display, EveryStartStartsAtAServerThatStartsAfreshBetweenClients) {
+    TempDir dir;
+    const OwnXvfb real(dir, "-nolisten tcp");
+    ASSERT_FALSE(real.number().empty()) << real.err();
+    const auto clients_script =
+        dir.write("clients", "#!/bin/sh\nwhile :; do xdpyinfo >/dev/null 2>&1; done\n");
+    std::filesystem::permissions(clients_script, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    auto env = without_display();
+    env["DISPLAY"] = ":" + real.number();
+    const Process first_client(clients_script, dir.path(), env);
+    const Process second_client(clients_script, dir.path(), env);
+    const int starts = test_support::kSanitized ? 30 : 120;
+    int started = 0;
+    std::string failures;
+    for (int i = 0; i < starts; ++i) {
+        Process p(HM_EXECUTABLE, dir.path(), env);
+        // The first line, the screen's rectangle, once the window is open.
+        const bool window = p.wait_for_lines(1, 20s) && p.out().rfind("Rect {", 0) == 0;
+        p.signal(SIGINT);
+        const std::optional<int> code = p.wait(10s);
+        if (window && code == 0) {
+            ++started;
+        } else {
+            failures += "start " + std::to_string(i + 1) + ", exit code " +
+                        (code ? std::to_string(*code) : "none") + ": " + p.err() + "\n";
+        }
+    }
+    std::printf("%d of %d starts started\n", started, starts);
+    EXPECT_EQ(started, starts) << failures;
+}
+
+// A server that goes away while the program runs, shut down or killed: the program ends with
+// the X library's own line on standard error and its exit code, never by a silent signal.
+TEST(Display, AServerThatGoesAwayEndsTheProgramWithTheLibrarysLine) {
+    for (const int sig : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(sig);
+        TempDir dir;
+        OwnXvfb real(dir, "-nolisten tcp");
+        ASSERT_FALSE(real.number().empty()) << real.err();
+        auto env = without_display();
+        env["DISPLAY"] = ":" + real.number();
+        Process p(HM_EXECUTABLE, dir.path(), env);
+        // Both start lines: the window is open and the menu about to be drawn.
+        ASSERT_TRUE(p.wait_for_lines(2, 20s)) << p.err();
+        real.stop(sig);
+        const std::optional<int> code = p.wait(20s);
+        ASSERT_TRUE(code) << p.err();
+        EXPECT_EQ(*code, 1) << p.err();
+        const std::string err = p.err();
+        const bool libraries_line =
+            err.find("X connection to :" + real.number() + " broken") != std::string::npos ||
+            err.find("XIO:") != std::string::npos;
+        EXPECT_TRUE(libraries_line) << err;
     }
 }
 

@@ -6,14 +6,15 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "platform/debug_form.hpp"
-#include "platform/framework/display_socket.hpp"
 #include "platform/framework/leak_check.hpp"
+#include "platform/framework/x_display.hpp"
 
 namespace platform::framework {
 
@@ -21,18 +22,15 @@ namespace {
 
 std::atomic<bool> g_window_open{false};
 
-constexpr const char* kVideoDriverVariable = "SDL_VIDEODRIVER";
-
 FrameworkError sdl_error(std::string_view what) {
     return FrameworkError::window(fmt::format("{}: {}", what, SDL_GetError()));
 }
 
 // SDL's drivers that draw into memory and show nothing: SDL falls back to them when no
 // display can be reached, so they are used only when SDL_VIDEODRIVER names them.
-bool is_off_screen_driver(std::string_view name) {
-    for (const std::string_view off : {"offscreen", "dummy", "evdev"}) {
-        if (name.size() == off.size() && SDL_strncasecmp(name.data(), off.data(), off.size()) == 0)
-            return true;
+bool is_off_screen_driver(const char* name) {
+    for (const char* off : {"offscreen", "dummy", "evdev"}) {
+        if (SDL_strcasecmp(name, off) == 0) return true;
     }
     return false;
 }
@@ -42,25 +40,21 @@ std::string_view environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
-// Without a socket named by the environment, the Wayland client library looks in
-// XDG_RUNTIME_DIR and, when that is not set, cannot connect and says so on standard error.
-bool wayland_may_connect() {
-    return !environment("WAYLAND_SOCKET").empty() ||
-           environment("WAYLAND_DISPLAY").starts_with('/') ||
-           !environment("XDG_RUNTIME_DIR").empty();
-}
-
-// SDL's drivers in its own order of preference, less those that show nothing and those that
-// cannot reach a display here: "x11,wayland,KMSDRM".
+// SDL's drivers in its own order of preference, less those that show nothing, x11 when asked,
+// and wayland where its library cannot look for a socket and would say so on standard error
+// (neither a socket nor a path named, and no XDG_RUNTIME_DIR): "x11,wayland,KMSDRM".
 std::string on_screen_drivers(bool leave_out_x11) {
+    const bool wayland_may_connect = !environment("WAYLAND_SOCKET").empty() ||
+                                     environment("WAYLAND_DISPLAY").starts_with('/') ||
+                                     !environment("XDG_RUNTIME_DIR").empty();
     std::string list;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const std::string_view name = SDL_GetVideoDriver(i);
-        if (is_off_screen_driver(name)) continue;
-        if (name == "x11" && leave_out_x11) continue;
-        if (name == "wayland" && !wayland_may_connect()) continue;
-        if (!list.empty()) list += ',';
-        list += name;
+        if (is_off_screen_driver(name.data()) || (name == "x11" && leave_out_x11) ||
+            (name == "wayland" && !wayland_may_connect)) {
+            continue;
+        }
+        list += (list.empty() ? "" : ",") + std::string(name);
     }
     return list;
 }
@@ -83,43 +77,32 @@ Uint32 fullscreen_flags(FullscreenMode mode) {
     return 0;
 }
 
-// SDL's video start over the drivers that show a window; x11 is left out when asked.
-int init_on_screen_video(bool leave_out_x11) {
-    const std::string drivers = on_screen_drivers(leave_out_x11);
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
-    return SDL_InitSubSystem(SDL_INIT_VIDEO);
-}
-
-// SDL's video start when the program chooses the drivers. A display that is named but where
-// nothing answers yet (a server still starting, or too loaded to take the connection), or
-// that takes the connection and hangs up without a word, gets a second; so does one that
-// accepted the X library and yet SDL could not start on. A display that refuses (no
-// authorization) is final at once: the X library has said why, once. SDL tries x11 only
-// after libxcb got through. `answered` tells whether any display answered at all.
-int init_chosen_video(bool& answered) {
-    namespace ds = display_socket;
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::seconds(1);
+// SDL's video start when the program chooses the drivers. An X display that accepts the X
+// library starts at once, the library's connection held while SDL's connects: a server that
+// starts afresh when its last client leaves (Xvfb) cannot do so in between. One that refuses
+// it is final at once, the library having said why, once; so is a name it cannot read, a
+// screen the display lacks, and no display named. A failure without a word, a Wayland display
+// named (SDL alone asks it), and a display that accepted the library while SDL could not start
+// are asked again every 100 ms for up to a second. SDL tries x11 only when the library got
+// through: its X library would fail the same way (a refusal heard twice). `found` is the last
+// try.
+bool init_chosen_video(x_display::XTry& found) {
+    using x_display::XDisplay;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     const bool wayland_named = !environment("WAYLAND_DISPLAY").empty();
-    answered = false;
     for (;;) {
-        ds::XTry x_try = ds::try_x_display();
-        const ds::XDisplay x = x_try.state;
-        const bool wayland = wayland_named && ds::wayland_display_answers();
-        const bool x_answered =
-            x == ds::XDisplay::Accepts || x == ds::XDisplay::Refuses || x == ds::XDisplay::HangsUp;
-        answered = answered || x_answered || wayland;
-        const bool ready = x == ds::XDisplay::Accepts || wayland;
-        const bool may_come = ready || x == ds::XDisplay::HangsUp || x == ds::XDisplay::NoAnswer ||
-                              (wayland_named && !wayland);
-        const bool last = !may_come || Clock::now() >= deadline;
-        if (ready || last) {
-            // SDL's X library connects just as libxcb did: where that failed, SDL's x11 would
-            // only fail again (hearing a refusal twice, or waiting out a silent host twice).
-            const int started = init_on_screen_video(x != ds::XDisplay::Accepts);
-            if (started == 0 || last) return started;
+        found = x_display::try_x_display();
+        const bool accepted = found.state == XDisplay::Accepts;
+        const bool last = found.state == XDisplay::Refuses ||
+                          (!accepted && found.state != XDisplay::Silent && !wayland_named) ||
+                          std::chrono::steady_clock::now() >= deadline;
+        if (accepted || wayland_named || last) {
+            const std::string drivers = on_screen_drivers(!accepted);
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+            if (last) return false;
         }
-        x_try.connection.reset();
+        found.connection.reset();
         SDL_Delay(100);
     }
 }
@@ -132,29 +115,38 @@ tl::expected<std::shared_ptr<SdlVideo>, FrameworkError> SdlVideo::acquire() {
     // An empty SDL_VIDEODRIVER asks for no driver, but while the variable exists SDL prefers
     // it to the hint set below and falls back to its off-screen driver. Taken out of the
     // environment (on the main thread, before SDL starts), it is unset for SDL too.
-    if (const char* value = std::getenv(kVideoDriverVariable); value != nullptr && *value == '\0') {
-        ::unsetenv(kVideoDriverVariable);
+    if (const char* value = std::getenv("SDL_VIDEODRIVER"); value != nullptr && *value == '\0') {
+        ::unsetenv("SDL_VIDEODRIVER");
     }
+    // A display server that goes away ends the program with its library's own line (Xlib's
+    // handler of a broken connection), not with a silent signal on the next write to it.
+    std::signal(SIGPIPE, SIG_IGN);
     const LeakCheckPause pause;
     // A driver asked for by name (SDL_VIDEODRIVER) is SDL's to choose; else only the drivers
     // that show a window are tried, and none reaching a display ends the start.
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    const bool chosen_here = asked == nullptr || *asked == '\0';
-    bool answered = false;
-    const int started =
-        chosen_here ? init_chosen_video(answered) : SDL_InitSubSystem(SDL_INIT_VIDEO);
-    if (chosen_here) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    if (started != 0) {
-        if (chosen_here) {
-            // SDL's own reason, where it gives one, after the display variables.
-            const std::string_view reason = SDL_GetError();
-            return tl::unexpected(FrameworkError::window(fmt::format(
-                "{} ({}, {}){}{}",
-                answered ? "the display refused the window" : "no display to show the window on",
-                display_variable("DISPLAY"), display_variable("WAYLAND_DISPLAY"),
-                reason.empty() ? "" : ": ", reason)));
+    if (asked != nullptr && *asked != '\0') {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            return tl::unexpected(sdl_error("cannot start SDL video"));
         }
-        return tl::unexpected(sdl_error("cannot start SDL video"));
+        return std::shared_ptr<SdlVideo>(new SdlVideo());
+    }
+    x_display::XTry found;
+    const bool started = init_chosen_video(found);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!started) {
+        using x_display::XDisplay;
+        const std::string why =
+            found.state == XDisplay::Accepts || found.state == XDisplay::Refuses
+                ? "the display refused the window"
+            : found.state == XDisplay::NoScreen
+                ? fmt::format("the display has no screen {} to show the window on", found.screen)
+                : "no display to show the window on";
+        // SDL's own reason, where it gives one, after the display variables.
+        const std::string_view reason = SDL_GetError();
+        return tl::unexpected(FrameworkError::window(
+            fmt::format("{} ({}, {}){}{}", why, display_variable("DISPLAY"),
+                        display_variable("WAYLAND_DISPLAY"), reason.empty() ? "" : ": ", reason)));
     }
     return std::shared_ptr<SdlVideo>(new SdlVideo());
 }
