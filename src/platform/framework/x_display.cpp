@@ -20,9 +20,10 @@ namespace {
 template <class Call>
 bool speaks_on_standard_error(Call&& call) {
     std::fflush(stderr);
-    const int caught = ::memfd_create("standard error", MFD_CLOEXEC);
-    const int saved = caught < 0 ? -1 : ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-    const bool catching = saved >= 0 && ::dup2(caught, STDERR_FILENO) >= 0;
+    // Standard error first: when it is not open, the memory file would take its number.
+    const int saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    const int caught = saved < 0 ? -1 : ::memfd_create("standard error", MFD_CLOEXEC);
+    const bool catching = caught >= 0 && ::dup2(caught, STDERR_FILENO) >= 0;
     call();
     if (catching) ::dup2(saved, STDERR_FILENO);
     char buffer[4096];
