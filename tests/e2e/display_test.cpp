@@ -466,7 +466,7 @@ TEST(Display, EveryStartStartsAtAServerThatStartsAfreshBetweenClients) {
     env["DISPLAY"] = ":" + real.number();
     const Process first_client(clients_script, dir.path(), env);
     const Process second_client(clients_script, dir.path(), env);
-    const int starts = test_support::kSanitized ? 30 : 120;
+    const int starts = 120;
     int started = 0;
     std::string failures;
     for (int i = 0; i < starts; ++i) {
