@@ -2,6 +2,7 @@
 
 #include "scenes/main.hpp"
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +42,12 @@ void print_line(const std::string& line) {
 }  // namespace
 
 int main() {
+    // The character type of the environment's locale, for the display library alone: with it,
+    // SDL's X11 driver converts the UTF-8 window title for the window manager (without it the
+    // title's WM_NAME is garbled and _NET_WM_NAME is missing). Nothing of ours classifies or
+    // converts characters through the C library, and the other categories stay "C": numbers,
+    // messages and file contents read and print as before.
+    std::setlocale(LC_CTYPE, "");
     platform::out_of_memory::install();
     // The phase the program is in, for the out-of-memory line; it outlives everything below,
     // so that what is torn down after the loop is reported as shut-down.

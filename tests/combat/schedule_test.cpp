@@ -20,7 +20,7 @@ std::string escaped(std::string_view text) {
     return out;
 }
 
-TEST(Schedule, SeventeenStagesInOrder) {
+TEST(Schedule, StagesAndTheirSystemsInOrder) {
     const std::vector<std::vector<std::string>> expected = {
         {"commander", "set_ai_target", "out_of_bounds"},
         {"player_direction"},

@@ -59,6 +59,28 @@ TEST(Startup, MalformedConfigurationStopsTheProgram) {
     EXPECT_NE(p.err().find("width"), std::string::npos) << p.err();
 }
 
+TEST(Startup, TheTitleReachesTheWindowManagerInUtf8) {
+    // A dash and letters beyond Latin-1, in the UTF-8 locale that desktops give their programs.
+    const std::string title = "Ritter – Kampf é Ιππότης 騎士";
+    TempDir cwd;
+    TempDir source;
+    source.write("resources/conf.toml", "[window]\ntitle = \"" + title + "\"\n");
+    Process p(HM_EXECUTABLE, cwd.path(),
+              {{"HARROWMEREFEN_SOURCE_DIR", source.path().string()}, {"LC_ALL", "C.UTF-8"}});
+    ASSERT_TRUE(p.wait_for_lines(3, 20s)) << p.err();
+    // The locale changes nothing of what the program prints.
+    const std::string out = p.out();
+    EXPECT_TRUE(std::regex_match(out.substr(out.find('\n') + 1), kStartupLines)) << out;
+
+    test_support::X11Display x;
+    const auto window = x.find_window(p.pid(), 10s);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(x.utf8_property(*window, "_NET_WM_NAME"), title);
+    x.request_close(*window);
+    EXPECT_EQ(p.wait(10s), 0) << p.err();
+    EXPECT_EQ(p.err(), "");
+}
+
 TEST(Startup, ABadWorkerCountStopsBeforeTheWindowOpens) {
     for (const std::string bad : {"0", "-1", "abc", "", "257", "1000000000", "4294967296"}) {
         SCOPED_TRACE(bad);

@@ -4,8 +4,10 @@
 
 #include "sample_data/sample_folder.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,9 @@
 #include <memory>
 #include <regex>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "combat/data_check.hpp"
 #include "files/animation.hpp"
@@ -204,6 +209,45 @@ TEST_F(SampleFolder, EveryBladeStrikesAndEveryMenuTextLaysOut) {
         EXPECT_TRUE(laid) << t.string << ": " << laid.error().debug_form();
         if (!laid) continue;
         EXPECT_EQ(laid->size(), t.string.size());
+    }
+}
+
+// The labels of the menu's rows stand on the board behind them, clear of its frame: under every
+// pixel that their glyphs draw the picture shows only what it shows under the first row's label,
+// the board's ground and stripes.
+TEST_F(SampleFolder, TheMenuRowsLabelsStandOnTheBoardClearOfItsFrame) {
+    const auto menu = get<files::Screen>("/menu.ron");
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->background);
+    const auto board = picture(*menu->background);
+    ASSERT_TRUE(board);
+    std::vector<std::pair<std::string, std::set<std::size_t>>> rows;
+    for (const files::Text& t : menu->text) {
+        if (t.centered) continue;  // the title and the lines about the game, not rows
+        const auto font = atlas(t.font);
+        ASSERT_TRUE(font);
+        const auto laid = text::layout(t, *font);
+        ASSERT_TRUE(laid) << t.string;
+        const auto side = static_cast<long>(font->width);
+        const auto at = [&](float fraction) { return std::lround(fraction * float(side)); };
+        auto& under = rows.emplace_back(t.string, std::set<std::size_t>{}).second;
+        for (const auto& glyph : *laid) {
+            const long sx = at(glyph.src.x), sy = at(glyph.src.y);
+            for (long y = 0; y < at(glyph.src.h); ++y)
+                for (long x = 0; x < at(glyph.src.w); ++x) {
+                    if (font->pixels[static_cast<std::size_t>((sy + y) * side + sx + x)] == 0)
+                        continue;
+                    const long px = std::lround(glyph.dest.x) + x;
+                    const long py = std::lround(glyph.dest.y) + y;
+                    ASSERT_TRUE(px >= 0 && px < 320 && py >= 0 && py < 200) << t.string;
+                    under.insert(board->pixels[static_cast<std::size_t>(py * 320 + px)]);
+                }
+        }
+    }
+    ASSERT_EQ(rows.size(), 4u);
+    for (const auto& [label, under] : rows) {
+        SCOPED_TRACE(label);
+        EXPECT_THAT(under, testing::IsSubsetOf(rows[0].second));
     }
 }
 

@@ -75,6 +75,26 @@ void X11Display::disable_auto_repeat() {
     XSync(dpy(display_), False);
 }
 
+std::optional<std::string> X11Display::utf8_property(unsigned long window,
+                                                     const std::string& name) {
+    Display* d = dpy(display_);
+    const Atom property = XInternAtom(d, name.c_str(), True);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", True);
+    if (property == None || utf8 == None) return std::nullopt;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<std::string> result;
+    if (XGetWindowProperty(d, window, property, 0, 4096, False, utf8, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr) {
+        if (type == utf8 && format == 8) result.emplace(reinterpret_cast<const char*>(data), count);
+        XFree(data);
+    }
+    return result;
+}
+
 void X11Display::request_close(unsigned long window) {
     Display* d = dpy(display_);
     XEvent ev{};

@@ -1,6 +1,6 @@
 #pragma once
 // The X display of the end-to-end tests: finding a process's window, asking it to close as
-// a window manager's close button would, and taking screenshots.
+// a window manager's close button would, reading its properties and taking screenshots.
 
 #include <sys/types.h>
 
@@ -35,6 +35,9 @@ public:
     // Turns the server's key auto-repeat off, so that a tap held up by a busy machine stays
     // one press and one release.
     void disable_auto_repeat();
+    // The window's property `name` when it is of type UTF8_STRING (as _NET_WM_NAME is): its
+    // bytes, in UTF-8. Nothing when the window has no such property or it is of another type.
+    std::optional<std::string> utf8_property(unsigned long window, const std::string& name);
     // Sends WM_DELETE_WINDOW, the close request of the window's title bar.
     void request_close(unsigned long window);
     // The window's content.

@@ -107,14 +107,19 @@ Picture title_screen() {
         const int x = rng.between(0, 300), y = rng.between(152, 196);
         img.line({x, y}, {x + rng.between(4, 14), y}, kSky);
     }
-    // The board behind the menu rows.
-    img.fill_rect(58, 74, 204, 114, kInk);
-    img.fill_rect(60, 76, 200, 110, kLeatherDark);
-    img.line({60, 76}, {259, 76}, kGold);
-    img.line({60, 185}, {259, 185}, kGold);
-    img.line({60, 76}, {60, 185}, kGold);
-    img.line({259, 76}, {259, 185}, kGold);
-    for (int y = 80; y < 184; y += 6) img.line({62, y}, {257, y}, kLeather);
+    // The board behind the menu rows, its gold frame on rows kTop and kBottom inside an ink
+    // border of two pixels: from above the first row's label (y 83) to below the last one's
+    // ("Credits" at y 170, whose glyphs reach down to y 186), and clear of the line of help
+    // under it (y 191).
+    constexpr int kTop = 76;
+    constexpr int kBottom = 188;
+    img.fill_rect(58, kTop - 2, 204, kBottom - kTop + 5, kInk);
+    img.fill_rect(60, kTop, 200, kBottom - kTop + 1, kLeatherDark);
+    img.line({60, kTop}, {259, kTop}, kGold);
+    img.line({60, kBottom}, {259, kBottom}, kGold);
+    img.line({60, kTop}, {60, kBottom}, kGold);
+    img.line({259, kTop}, {259, kBottom}, kGold);
+    for (int y = kTop + 4; y < kBottom - 1; y += 6) img.line({62, y}, {257, y}, kLeather);
     return pic;
 }
 
