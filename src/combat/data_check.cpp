@@ -45,29 +45,41 @@ std::vector<std::string> names(const Map& m) {
 // animation with the frames that its play order names (all of them without one), and the
 // first frame of "entrance", which the spawn template carries; for the thrown dagger the
 // first frame of "fly", the one it flies with. Frames that are never shown keep their
-// place, emptied, so that problems name frames by their index.
+// place, emptied, so that problems name frames by their index. One pass over each animation's
+// frames and one over its play order: the cost follows the size of the data.
 files::AnimationMap shown(const files::AnimationMap& animations, bool missile) {
     files::AnimationMap out;
-    const auto keep = [&](const std::string& name, auto&& wanted) {
-        const auto it = animations.find(name);
-        if (it == animations.end()) return;
+    // `wanted` marks the frames to keep, one flag a frame.
+    const auto keep = [&](const files::Animation& from, const std::string& name,
+                          const std::vector<bool>& wanted) {
         files::Animation& a = out.try_emplace(name).first->second;
-        a.frames.resize(it->second.frames.size());
+        a.frames.resize(from.frames.size());
         for (std::size_t f = 0; f < a.frames.size(); ++f)
-            if (wanted(it->second, f)) a.frames[f] = it->second.frames[f];
+            if (wanted[f]) a.frames[f] = from.frames[f];
     };
     if (missile) {
-        keep(std::string(combat::systems::state::kDaggerAnimation),
-             [](const files::Animation&, std::size_t f) { return f == 0; });
+        const std::string fly(combat::systems::state::kDaggerAnimation);
+        const auto it = animations.find(fly);
+        if (it == animations.end()) return out;
+        std::vector<bool> wanted(it->second.frames.size(), false);
+        if (!wanted.empty()) wanted[0] = true;
+        keep(it->second, fly, wanted);
         return out;
     }
-    for (const std::string& name : action_animations())
-        keep(name, [&](const files::Animation& a, std::size_t f) {
-            if (name == "entrance" && f == 0) return true;
-            if (!a.order) return true;
-            return std::find(a.order->begin(), a.order->end(), static_cast<std::int64_t>(f)) !=
-                   a.order->end();
-        });
+    for (const std::string& name : action_animations()) {
+        const auto it = animations.find(name);
+        if (it == animations.end()) continue;
+        const files::Animation& a = it->second;
+        const std::size_t frames = a.frames.size();
+        std::vector<bool> wanted(frames, !a.order);
+        if (a.order) {
+            for (const std::int32_t f : *a.order)
+                if (f >= 0 && static_cast<std::size_t>(f) < frames)
+                    wanted[static_cast<std::size_t>(f)] = true;
+        }
+        if (name == "entrance" && frames > 0) wanted[0] = true;
+        keep(a, name, wanted);
+    }
     return out;
 }
 
