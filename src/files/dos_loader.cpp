@@ -19,9 +19,9 @@ std::string dos_resource_path(std::string_view file) {
 std::int32_t FilesYamlEntry::texture_size() const {
     const auto node = section_.child("texture_size");
     if (!node) platform::fatal("yaml error");
-    const auto value = platform::yaml::read_plain_unsigned(
+    auto value = platform::yaml::read_plain_unsigned(
         *node, std::uint64_t(std::numeric_limits<std::int32_t>::max()));
-    if (!value) platform::fatal("yaml error", value.error());
+    if (!value) platform::fatal("yaml error", std::move(value.error()).naming(kFilesYamlKey));
     return std::int32_t(*value);
 }
 
