@@ -13,16 +13,10 @@ TextureAtlas::load_from_files_yaml(platform::store::ResourceKey key, platform::s
         key, store, ctx,
         [&](const files::FilesYamlEntry& entry,
             std::vector<std::uint8_t> bytes) -> tl::expected<TextureAtlas, files::YamlLoadError> {
-            auto images = read_cel_file(bytes);
-            if (!images) return tl::unexpected(files::YamlLoadError::Io{std::move(images.error())});
-            // Read after the file, as the loader's steps go: a bad side stops the program.
-            const std::int32_t side = entry.texture_size();
-            files::refuse_oversized_texture(key.text(), side, ctx);
-            auto atlas = build_texture_atlas(*images, side);
-            if (!atlas) {
-                return tl::unexpected(files::YamlLoadError::TextureSizeTooSmall{atlas.error()});
-            }
-            return std::move(*atlas);
+            // The side is read after the file, as the loader's steps go: a bad one stops the
+            // program.
+            return files::decode_atlas<files::YamlLoadError>(key.text(), bytes, ctx,
+                                                             [&] { return entry.texture_size(); });
         });
 }
 

@@ -2,6 +2,7 @@
 
 #include "files/error.hpp"
 #include "game.hpp"
+#include "platform/checked.hpp"
 #include "platform/debug_form.hpp"
 #include "platform/fatal.hpp"
 #include "platform/utf8.hpp"
@@ -54,20 +55,6 @@ std::string TextError::debug_form() const {
         .str();
 }
 
-namespace {
-
-template <class V>
-const auto& at_or_die(const V& v, std::size_t i, const char* what) {
-    if (i >= v.size()) {
-        platform::fatal("index out of range: the " + std::string(what) + " has " +
-                        std::to_string(v.size()) + " entries but the index is " +
-                        std::to_string(i));
-    }
-    return v[i];
-}
-
-}  // namespace
-
 tl::expected<std::vector<graphics::DrawParam>, TextError> layout(
     const files::Text& text, const objects::TextureAtlas& atlas) {
     const auto& lookup = FONT_LOOKUP();
@@ -86,8 +73,9 @@ tl::expected<std::vector<graphics::DrawParam>, TextError> layout(
         const std::uint64_t n = static_cast<std::uint64_t>(c) - 32;  // wraps below 32
         if (n >= table.size()) return tl::unexpected(TextError(TextError::ImageDoesNotExist{n}));
         const std::uint32_t glyph = table[n];
-        const auto width =
-            static_cast<std::uint32_t>(at_or_die(atlas.image_widths, glyph, "font's glyph widths"));
+        const auto width = static_cast<std::uint32_t>(platform::checked::at(
+            atlas.image_widths, glyph,
+            platform::checked::Words::counted("font's glyph widths", "entries")));
         // A bordered glyph narrower than its border advances by nothing rather than wrapping.
         const std::uint32_t advance = text.bordered ? (width > 3 ? width - 3 : 0) : width;
         placed.push_back({glyph, advance});
@@ -98,14 +86,12 @@ tl::expected<std::vector<graphics::DrawParam>, TextError> layout(
     float x = text.centered ? static_cast<float>(320 - static_cast<std::int64_t>(total)) * 0.5f
                             : static_cast<float>(text.x);
     const float y = static_cast<float>(text.y);
-    const auto w = static_cast<float>(atlas.width);
+    constexpr auto kRects = platform::checked::Words::counted("font's glyph rectangles", "entries");
     std::vector<graphics::DrawParam> params;
     params.reserve(placed.size());
     for (const Placed& p : placed) {
-        const objects::Rect& r = at_or_die(atlas.rects, p.glyph, "font's glyph rectangles");
         params.push_back(graphics::DrawParam()
-                             .with_src({static_cast<float>(r.x) / w, static_cast<float>(r.y) / w,
-                                        static_cast<float>(r.w) / w, static_cast<float>(r.h) / w})
+                             .with_src(scenes::atlas_image::source_rect(atlas, p.glyph, kRects))
                              .with_dest(x, y));
         x += static_cast<float>(p.advance);
     }

@@ -10,6 +10,7 @@
 #include "combat/systems/animation.hpp"
 #include "combat/systems/collision.hpp"
 #include "combat/systems/state.hpp"
+#include "platform/debug_form.hpp"
 #include "platform/fatal.hpp"
 
 namespace combat::data_check {
@@ -32,6 +33,12 @@ std::size_t length(const files::Animation& a) {
     return a.order ? a.order->size() : a.frames.size();
 }
 
+// The animation file of a kind: its entry in "/entities.ron", else "/" + kind + ".ron".
+std::string animation_file(const files::EntityFileMap& animation_files, const std::string& kind) {
+    const auto it = animation_files.find(kind);
+    return it != animation_files.end() ? it->second : "/" + kind + ".ron";
+}
+
 // Sorted names, so that problems come in the same order in every run.
 template <class Map>
 std::vector<std::string> names(const Map& m) {
@@ -45,29 +52,41 @@ std::vector<std::string> names(const Map& m) {
 // animation with the frames that its play order names (all of them without one), and the
 // first frame of "entrance", which the spawn template carries; for the thrown dagger the
 // first frame of "fly", the one it flies with. Frames that are never shown keep their
-// place, emptied, so that problems name frames by their index.
+// place, emptied, so that problems name frames by their index. One pass over each animation's
+// frames and one over its play order: the cost follows the size of the data.
 files::AnimationMap shown(const files::AnimationMap& animations, bool missile) {
     files::AnimationMap out;
-    const auto keep = [&](const std::string& name, auto&& wanted) {
-        const auto it = animations.find(name);
-        if (it == animations.end()) return;
+    // `wanted` marks the frames to keep, one flag a frame.
+    const auto keep = [&](const files::Animation& from, const std::string& name,
+                          const std::vector<bool>& wanted) {
         files::Animation& a = out.try_emplace(name).first->second;
-        a.frames.resize(it->second.frames.size());
+        a.frames.resize(from.frames.size());
         for (std::size_t f = 0; f < a.frames.size(); ++f)
-            if (wanted(it->second, f)) a.frames[f] = it->second.frames[f];
+            if (wanted[f]) a.frames[f] = from.frames[f];
     };
     if (missile) {
-        keep(std::string(combat::systems::state::kDaggerAnimation),
-             [](const files::Animation&, std::size_t f) { return f == 0; });
+        const std::string fly(combat::systems::state::kDaggerAnimation);
+        const auto it = animations.find(fly);
+        if (it == animations.end()) return out;
+        std::vector<bool> wanted(it->second.frames.size(), false);
+        if (!wanted.empty()) wanted[0] = true;
+        keep(it->second, fly, wanted);
         return out;
     }
-    for (const std::string& name : action_animations())
-        keep(name, [&](const files::Animation& a, std::size_t f) {
-            if (name == "entrance" && f == 0) return true;
-            if (!a.order) return true;
-            return std::find(a.order->begin(), a.order->end(), static_cast<std::int64_t>(f)) !=
-                   a.order->end();
-        });
+    for (const std::string& name : action_animations()) {
+        const auto it = animations.find(name);
+        if (it == animations.end()) continue;
+        const files::Animation& a = it->second;
+        const std::size_t frames = a.frames.size();
+        std::vector<bool> wanted(frames, !a.order);
+        if (a.order) {
+            for (const std::int32_t f : *a.order)
+                if (f >= 0 && static_cast<std::size_t>(f) < frames)
+                    wanted[static_cast<std::size_t>(f)] = true;
+        }
+        if (name == "entrance" && frames > 0) wanted[0] = true;
+        keep(a, name, wanted);
+    }
     return out;
 }
 
@@ -243,8 +262,7 @@ Problems check_fight_data(const animation::SpriteData& sprites,
     Problems out;
     auto add = [&](Problems p) { out.insert(out.end(), p.begin(), p.end()); };
     const auto file_of = [&](const std::string& kind) {
-        const auto it = animation_files.find(kind);
-        return it != animation_files.end() ? it->second : "/" + kind + ".ron";
+        return animation_file(animation_files, kind);
     };
     std::map<std::string, std::size_t, std::less<>> image_counts;
     for (const auto& [sheet, atlas] : textures) image_counts[sheet] = atlas.rects.size();
@@ -286,34 +304,77 @@ std::size_t colours_needed(const objects::TextureAtlas& atlas) {
     return top == atlas.pixels.end() ? 0 : *top + 1;
 }
 
+namespace {
+
+// colours_needed of the sheets of `textures`, each worked out once; none for a sheet that
+// `textures` lacks (check_sheets reports it).
+class SheetColours {
+public:
+    explicit SheetColours(const scenes::encounter::EncounterTextures& textures)
+        : textures_(textures) {}
+    std::optional<std::size_t> needed(const std::string& sheet) {
+        if (const auto it = colours_.find(sheet); it != colours_.end()) return it->second;
+        const auto atlas = textures_.find(sheet);
+        if (atlas == textures_.end()) return std::nullopt;
+        return colours_[sheet] = colours_needed(atlas->second);
+    }
+
+private:
+    const scenes::encounter::EncounterTextures& textures_;
+    std::map<std::string, std::size_t> colours_;
+};
+
+// The sheets that the shown frames of a kind draw from.
+std::set<std::string> sheets_shown(const files::AnimationMap& animations, bool missile) {
+    std::set<std::string> sheets;
+    for (const auto& [name, animation] : shown(animations, missile))
+        for (const files::Frame& frame : animation.frames)
+            for (const files::SpriteImage& img : frame.images) sheets.insert(img.sheet);
+    return sheets;
+}
+
+}  // namespace
+
 Problems check_knight_palettes(std::string_view file, const std::vector<KnightColours>& knights,
                                const animation::SpriteData& sprites,
                                const scenes::encounter::EncounterTextures& textures) {
     Problems out;
-    std::map<std::string, std::size_t> colours;  // colours_needed of the sheets looked at
-    const auto needs = [&](const std::string& sheet) -> std::optional<std::size_t> {
-        if (const auto it = colours.find(sheet); it != colours.end()) return it->second;
-        const auto atlas = textures.find(sheet);
-        if (atlas == textures.end()) return std::nullopt;
-        return colours[sheet] = colours_needed(atlas->second);
-    };
+    SheetColours colours(textures);
     std::map<std::string, std::set<std::string>> kind_sheets;  // the sheets a kind shows
     for (const KnightColours& knight : knights) {
         const auto kind = sprites.find(knight.kind);
         if (kind == sprites.end()) continue;
         auto [sheets, fresh] = kind_sheets.try_emplace(knight.kind);
-        if (fresh)
-            for (const auto& [name, animation] : shown(kind->second, false))
-                for (const files::Frame& frame : animation.frames)
-                    for (const files::SpriteImage& img : frame.images)
-                        sheets->second.insert(img.sheet);
+        if (fresh) sheets->second = sheets_shown(kind->second, false);
         for (const std::string& sheet : sheets->second) {
-            const std::optional<std::size_t> needed = needs(sheet);
+            const std::optional<std::size_t> needed = colours.needed(sheet);
             if (!needed || knight.colours >= *needed) continue;
             out.push_back({at(file, knight.name),
                            fmt::format("a palette of {} colours from a list of {}, \"{}\" needs {}",
                                        knight.colours, knight.words, sheet, *needed)});
         }
+    }
+    return out;
+}
+
+Problems check_missile_palette(const animation::SpriteData& sprites,
+                               const files::EntityFileMap& animation_files,
+                               std::string_view background, std::size_t colours,
+                               const scenes::encounter::EncounterTextures& textures) {
+    const std::string dagger(combat::systems::state::kDaggerKind);
+    const auto kind = sprites.find(dagger);
+    if (kind == sprites.end()) return {};  // check_fight_data reports it
+    Problems out;
+    SheetColours sheet_colours(textures);
+    const std::string where =
+        at(animation_file(animation_files, dagger), combat::systems::state::kDaggerAnimation);
+    for (const std::string& sheet : sheets_shown(kind->second, true)) {
+        const std::optional<std::size_t> needed = sheet_colours.needed(sheet);
+        if (!needed || colours >= *needed) continue;
+        out.push_back(
+            {where, fmt::format(
+                        "the default palette of {} colours from the background {}, \"{}\" needs {}",
+                        colours, platform::debug::quote(background), sheet, *needed)});
     }
     return out;
 }

@@ -114,4 +114,15 @@ Problems check_knight_palettes(std::string_view file, const std::vector<KnightCo
                                const animation::SpriteData& sprites,
                                const scenes::encounter::EncounterTextures& textures);
 
+// The thrown dagger's colours: it has no palette of its own and is drawn with the fight's
+// default palette, the colours of the background picture `background`. That palette, of
+// `colours` colours, covers every colour index of every sheet that the dagger's shown frame
+// (the first of "fly") draws from, as a knight's palette covers its sheets; one problem per
+// sheet that it falls short of, named by the dagger's animation file (as check_fight_data
+// names it) and "fly". No dagger in `sprites`: nothing to check here.
+Problems check_missile_palette(const animation::SpriteData& sprites,
+                               const files::EntityFileMap& animation_files,
+                               std::string_view background, std::size_t colours,
+                               const scenes::encounter::EncounterTextures& textures);
+
 }  // namespace combat::data_check

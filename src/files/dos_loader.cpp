@@ -19,9 +19,9 @@ std::string dos_resource_path(std::string_view file) {
 std::int32_t FilesYamlEntry::texture_size() const {
     const auto node = section_.child("texture_size");
     if (!node) platform::fatal("yaml error");
-    const auto value = platform::yaml::read_plain_unsigned(
+    auto value = platform::yaml::read_plain_unsigned(
         *node, std::uint64_t(std::numeric_limits<std::int32_t>::max()));
-    if (!value) platform::fatal("yaml error", value.error());
+    if (!value) platform::fatal("yaml error", std::move(value.error()).naming(kFilesYamlKey));
     return std::int32_t(*value);
 }
 
@@ -29,15 +29,20 @@ namespace detail {
 
 namespace {
 // Reads a resource file that exists in the index: Framework when no root has it (or the path
-// is refused), Unreadable when it is there but cannot be read.
+// is refused), Unreadable when it is there but cannot be read: the one place where a read
+// error becomes the loaders' I/O error.
 tl::expected<std::vector<std::uint8_t>, DosFileFailure> read_resource(
     platform::framework::Context& ctx, const std::string& path) {
     const auto& fs = ctx.filesystem();
     auto bytes = fs.read(path);
     if (bytes) return std::move(*bytes);
-    const auto kind =
-        fs.exists(path) ? DosFileFailure::Kind::Unreadable : DosFileFailure::Kind::Framework;
-    return tl::unexpected(DosFileFailure{kind, std::nullopt, std::move(bytes.error())});
+    if (fs.exists(path)) {
+        return tl::unexpected(DosFileFailure{
+            DosFileFailure::Kind::Unreadable, std::nullopt, std::nullopt,
+            platform::IoError(platform::IoErrorKind::Other, bytes.error().message())});
+    }
+    return tl::unexpected(
+        DosFileFailure{DosFileFailure::Kind::Framework, std::nullopt, std::move(bytes.error())});
 }
 }  // namespace
 
@@ -69,8 +74,7 @@ LoadError to_load_error(DosFileFailure failure) {
         case Kind::NotInDosFiles:
             return LoadError::NotInDosFiles{};
         case Kind::Unreadable:
-            return LoadError::Io{
-                platform::IoError(platform::IoErrorKind::Other, failure.framework->message())};
+            return LoadError::Io{std::move(*failure.io)};
         case Kind::Framework:
             break;
     }
@@ -93,10 +97,8 @@ tl::expected<FilesYamlBytes, YamlLoadError> read_files_yaml_file(
     FilesYamlEntry entry(*section, *file);
     auto bytes = read_resource(ctx, dos_resource_path(entry.file()));
     if (!bytes) {
-        if (bytes.error().kind == DosFileFailure::Kind::Unreadable) {
-            return tl::unexpected(YamlLoadError::Io{platform::IoError(
-                platform::IoErrorKind::Other, bytes.error().framework->message())});
-        }
+        if (bytes.error().kind == DosFileFailure::Kind::Unreadable)
+            return tl::unexpected(YamlLoadError::Io{std::move(*bytes.error().io)});
         return tl::unexpected(YamlLoadError::Framework{std::move(*bytes.error().framework)});
     }
     return FilesYamlBytes{std::move(*document), std::move(entry), std::move(*bytes)};

@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tl/expected.hpp>
@@ -45,7 +46,9 @@
 #include "files/dos_files.hpp"
 #include "files/error.hpp"
 #include "files/yaml_document.hpp"
+#include "objects.hpp"
 #include "platform/framework/context.hpp"
+#include "platform/io_error.hpp"
 #include "platform/store/store.hpp"
 
 namespace files {
@@ -56,6 +59,25 @@ namespace files {
 // the metadata sizes an allocation past what could ever be drawn or afforded.
 void refuse_oversized_texture(std::string_view sheet, std::int32_t texture_size,
                               const platform::framework::Context& ctx);
+
+// A sheet's atlas from the bytes of its ".cel" file, as both atlas loaders decode it: the
+// images read (a failure is Error::Io), then the side that `side()` gives (the loaders' order:
+// "/files.yaml" reads its texture_size only now) refused where refuse_oversized_texture says,
+// then the images packed (a failure is Error::TextureSizeTooSmall). Error is LoadError or
+// YamlLoadError.
+template <class Error, class Side>
+tl::expected<objects::TextureAtlas, Error> decode_atlas(std::string_view sheet,
+                                                        std::span<const std::uint8_t> bytes,
+                                                        const platform::framework::Context& ctx,
+                                                        Side&& side) {
+    auto images = objects::read_cel_file(bytes);
+    if (!images) return tl::unexpected(Error(typename Error::Io{std::move(images.error())}));
+    const std::int32_t texture_size = std::invoke(side);
+    refuse_oversized_texture(sheet, texture_size, ctx);
+    auto atlas = objects::build_texture_atlas(*images, texture_size);
+    if (!atlas) return tl::unexpected(Error(typename Error::TextureSizeTooSmall{atlas.error()}));
+    return std::move(*atlas);
+}
 
 inline constexpr std::string_view kDosFolder = "/gravelorn/";
 inline constexpr std::string_view kDosFilesKey = "/dos_files.ron";
@@ -88,12 +110,15 @@ private:
 
 namespace detail {
 
-// Why the shared steps of a DOS-file load failed.
+// Why the shared steps of a DOS-file load failed: FilesRon holds `files`, Framework holds
+// `framework`, Unreadable (a file that is there but cannot be read) holds `io`, the read
+// error as the I/O error that every loader reports it as.
 struct DosFileFailure {
     enum class Kind { FilesRon, PathKey, NotInDosFiles, Framework, Unreadable };
     Kind kind;
     std::optional<MetadataGetError> files{};
     std::optional<platform::framework::FrameworkError> framework{};
+    std::optional<platform::IoError> io{};
 };
 
 // Chooses the file name in the index; nullptr when the name is not listed.
@@ -169,8 +194,7 @@ tl::expected<platform::store::Loaded<T>, BasicCollideLoadError<CollideError>> lo
             case Kind::Unreadable:
                 // Opened but not read: the reader's own I/O variant.
                 return tl::unexpected(Error(typename Error::CollideHit{
-                    CollideError(typename CollideError::Io{platform::IoError(
-                        platform::IoErrorKind::Other, read.error().framework->message())})}));
+                    CollideError(typename CollideError::Io{std::move(*read.error().io)})}));
             default:
                 return tl::unexpected(Error(typename Error::Framework{*read.error().framework}));
         }

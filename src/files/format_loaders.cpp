@@ -74,12 +74,11 @@ TextureAtlas::load_from_dos_files(platform::store::ResourceKey key, platform::st
         key, store, ctx, &files::Files::objects,
         [&](const files::TextureAtlasFile& entry,
             std::vector<std::uint8_t> bytes) -> tl::expected<TextureAtlas, files::LoadError> {
+            // The index gives the side before the file is read: a side past the bounds stops
+            // the program before anything of the file is decoded.
             files::refuse_oversized_texture(key.text(), entry.texture_size, ctx);
-            auto images = read_cel_file(bytes);
-            if (!images) return tl::unexpected(files::LoadError::Io{std::move(images.error())});
-            auto atlas = build_texture_atlas(*images, entry.texture_size);
-            if (!atlas) return tl::unexpected(files::LoadError::TextureSizeTooSmall{atlas.error()});
-            return std::move(*atlas);
+            return files::decode_atlas<files::LoadError>(key.text(), bytes, ctx,
+                                                         [&] { return entry.texture_size; });
         });
 }
 

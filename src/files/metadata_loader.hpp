@@ -2,8 +2,8 @@
 // The metadata loader: one operation for every record type read from a metadata file named by
 // the key ("/menu.ron"). T provides `static tl::expected<T, TextError> parse_str(text)`; the
 // decoder's error becomes the variant `Wrap`: MetadataLoadError::RonDeserialize for the
-// object-notation files, ::Decode for the YAML ones. A text longer than its reader takes is
-// refused with the key in its message.
+// object-notation files, ::Decode for the YAML ones. Every decoding error names the key in its
+// message ("/menu.ron: ..."), a text longer than its reader takes as much as a fault in it.
 //
 //   static tl::expected<Loaded<Screen>, MetadataLoadError> Screen::load(key, store, ctx) {
 //       return load_metadata<Screen>(std::move(key), ctx);
@@ -52,8 +52,7 @@ tl::expected<platform::store::Loaded<T>, MetadataLoadError> load_metadata(
         }
     }
     auto value = T::parse_str(*text);
-    // A text past its reader's bound is refused before it is read, with no place in it: the
-    // error names the file instead.
+    // The line and column place the error in the file; the file's name says which one.
     if (!value) return tl::unexpected(Wrap{std::move(value.error()).naming(key.text())});
     return platform::store::Loaded<T>{std::move(*value)};
 }

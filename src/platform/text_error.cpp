@@ -25,14 +25,12 @@ TextError TextError::at_offset(std::string_view text, std::size_t offset, std::s
 }
 
 TextError TextError::too_long(std::size_t bytes, std::size_t limit) {
-    TextError error(
+    return TextError(
         fmt::format("a text of {} bytes, more than the {} that the reader takes", bytes, limit));
-    error.refused_unread_ = true;
-    return error;
 }
 
 TextError TextError::naming(std::string_view resource) && {
-    if (refused_unread_) message_ = fmt::format("{}: {}", resource, message_);
+    message_ = fmt::format("{}: {}", resource, message_);
     return std::move(*this);
 }
 

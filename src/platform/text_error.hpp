@@ -20,9 +20,9 @@ public:
     // A text of `bytes` bytes refused unread, being longer than the reader's `limit`.
     static TextError too_long(std::size_t bytes, std::size_t limit);
 
-    // An error of too_long with its text led by the name of the resource that was refused
-    // ("/menu.ron: a text of ..."); any other error as it is, since its line and column place
-    // it in the text that its reader was handed.
+    // The error with its text led by the name of the resource whose text its reader was
+    // handed ("/menu.ron: a text of ..."), its line and column kept: the loaders name the file
+    // of every error in a file's data, a text refused unread as much as a fault in it.
     TextError naming(std::string_view resource) &&;
 
     // "3:14: expected `:` after the field name `x`", or the bare text without a position.
@@ -40,7 +40,6 @@ private:
     std::string message_;
     std::size_t line_ = 0;
     std::size_t column_ = 0;
-    bool refused_unread_ = false;
 };
 
 }  // namespace platform

@@ -1,9 +1,5 @@
 #include "scenes/atlas_image.hpp"
 
-#include <string>
-
-#include "platform/fatal.hpp"
-
 namespace scenes::atlas_image {
 
 tl::expected<platform::framework::graphics::Image, platform::framework::FrameworkError> image(
@@ -14,16 +10,18 @@ tl::expected<platform::framework::graphics::Image, platform::framework::Framewor
                                                             atlas.to_rgba(palette));
 }
 
+platform::framework::graphics::Rect fractions(std::int64_t x, std::int64_t y, std::int64_t w,
+                                              std::int64_t h, std::uint64_t side) {
+    const auto s = static_cast<float>(side);
+    return {static_cast<float>(x) / s, static_cast<float>(y) / s, static_cast<float>(w) / s,
+            static_cast<float>(h) / s};
+}
+
 platform::framework::graphics::Rect source_rect(const objects::TextureAtlas& atlas,
-                                                std::uint64_t index) {
-    if (index >= atlas.rects.size()) {
-        platform::fatal("index out of range: the sheet has " + std::to_string(atlas.rects.size()) +
-                        " images but the index is " + std::to_string(index));
-    }
-    const objects::Rect& r = atlas.rects[index];
-    const auto w = static_cast<float>(atlas.width);
-    return {static_cast<float>(r.x) / w, static_cast<float>(r.y) / w, static_cast<float>(r.w) / w,
-            static_cast<float>(r.h) / w};
+                                                std::uint64_t index,
+                                                const platform::checked::Words& words) {
+    const objects::Rect& r = platform::checked::at(atlas.rects, index, words);
+    return fractions(r.x, r.y, r.w, r.h, atlas.width);
 }
 
 }  // namespace scenes::atlas_image

@@ -148,6 +148,11 @@ tl::expected<std::unique_ptr<EncounterScene>, files::LoadError> EncounterScene::
         "/palettes.yaml", knights, world.resource<animation::SpriteData>(),
         world.resource<EncounterTextures>());
     problems.insert(problems.end(), colours.begin(), colours.end());
+    // A thrown dagger has no palette: it is drawn with the default one, the background's.
+    const combat::data_check::Problems dagger = combat::data_check::check_missile_palette(
+        world.resource<animation::SpriteData>(), **entity_files, background,
+        drawn->default_palette.size(), world.resource<EncounterTextures>());
+    problems.insert(problems.end(), dagger.begin(), dagger.end());
     combat::data_check::require_fight_data(problems);
 
     scene->background_.emplace(std::move(drawn->canvas));

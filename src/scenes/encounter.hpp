@@ -36,8 +36,9 @@ public:
     // Every second call runs one logic step; the fade-out is pushed in the 36th step that
     // finds the fight over.
     SceneChange update(game::Game& game, platform::framework::Context& ctx) override;
-    // On a black frame: background canvas, entities, outlines of the body and weapon boxes,
-    // then the window outside the 320 x 200 picture covered black again.
+    // On a black frame, clipped to the 320 x 200 picture: background canvas, entities,
+    // outlines of the body and weapon boxes. Nothing drawn past the picture's edge shows, so
+    // the window outside it stays black.
     tl::expected<void, platform::framework::FrameworkError> draw(
         game::Game& game, platform::framework::Context& ctx) override;
     // Units are steered only through the control table.

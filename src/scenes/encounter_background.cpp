@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "game.hpp"
+#include "platform/checked.hpp"
 #include "platform/fatal.hpp"
 #include "platform/framework/graphics/graphics.hpp"
+#include "scenes/atlas_image.hpp"
 
 using platform::framework::Context;
 
@@ -16,8 +18,6 @@ using platform::fatal;
 using platform::store::ResourceKey;
 
 namespace {
-
-constexpr float kTextureSide = static_cast<float>(piv::kTextureSide);
 
 files::LoadError framework_error(platform::framework::FrameworkError e) {
     return files::LoadError::Framework{std::move(e)};
@@ -141,18 +141,12 @@ tl::expected<Background, files::LoadError> build_background(Context& ctx, game::
                                                    copy.to_rgba8_512());
             });
         if (!cached) return tl::unexpected(framework_error(std::move(cached.error())));
-        const auto& tiles = SCENERY_TILE_RECTS();
-        if (piece.image_index >= tiles.size()) {
-            fatal("index out of range: the scenery table has " + std::to_string(tiles.size()) +
-                  " cells but the index is " + std::to_string(piece.image_index));
-        }
-        const TileRect& r = tiles[piece.image_index];
+        const TileRect& r =
+            platform::checked::at(SCENERY_TILE_RECTS(), piece.image_index,
+                                  platform::checked::Words::counted("scenery table", "cells"));
         const graphics::DrawParam param =
             graphics::DrawParam()
-                .with_src({static_cast<float>(r.x) / kTextureSide,
-                           static_cast<float>(r.y) / kTextureSide,
-                           static_cast<float>(r.width) / kTextureSide,
-                           static_cast<float>(r.height) / kTextureSide})
+                .with_src(atlas_image::fractions(r.x, r.y, r.width, r.height, piv::kTextureSide))
                 .with_dest(static_cast<float>(piece.x), static_cast<float>(piece.y));
         if (auto drawn = graphics::draw(ctx, **cached, param); !drawn)
             return tl::unexpected(framework_error(std::move(drawn.error())));

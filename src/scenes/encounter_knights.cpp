@@ -10,6 +10,7 @@
 #include "files/palettes.hpp"
 #include "game.hpp"
 #include "piv.hpp"
+#include "platform/checked.hpp"
 #include "platform/debug_form.hpp"
 #include "platform/fatal.hpp"
 #include "platform/wrapping.hpp"
@@ -86,10 +87,11 @@ SpawnPool build_spawn_template(Context& ctx, platform::store::Store& store,
     if (entrance == (*animations)->end())
         fatal("missing map entry: the animations of " + platform::debug::quote(kind) +
               " have no \"entrance\"");
-    if (entrance->second.frames.empty())
-        fatal("index out of range: the index is 0 but the length is 0 (\"entrance\" of " +
-              platform::debug::quote(kind) + ")");
-    pool.set_draw(entrance->second.frames[0].images, "entrance", 1);
+    const std::string of = " (\"entrance\" of " + platform::debug::quote(kind) + ")";
+    pool.set_draw(
+        platform::checked::at(entrance->second.frames, 0, platform::checked::Words::index_first(of))
+            .images,
+        "entrance", 1);
 
     const auto colours = (*palettes)->find(std::string(palette_name));
     if (colours == (*palettes)->end()) fatal("no palette");
@@ -103,11 +105,8 @@ void place_knights(Context& ctx, game::Game& game, platform::ecs::World& world,
     const std::map<std::size_t, ControlIds> bindings = controller_bindings();
     for (std::int32_t i = 0; i < game.players; ++i) {
         const auto index = static_cast<std::size_t>(i);
-        if (index >= START_X.size()) {
-            fatal("index out of range: the index is " + std::to_string(index) +
-                  " but the length is " + std::to_string(START_X.size()));
-        }
-        const std::int32_t x = START_X[index];
+        const std::int32_t x =
+            platform::checked::at(START_X, index, platform::checked::Words::index_first());
         const std::int32_t y = lane_y(take_lane(game), ymax);
         SpawnPool pool =
             build_spawn_template(ctx, game.store, "knight", base_palette,

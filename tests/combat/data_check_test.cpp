@@ -205,6 +205,7 @@ struct FightData {
     scenes::encounter::EncounterTextures textures;
     std::vector<KnightColours> knights{{"blue_knight", 3, "knight", 16},
                                        {"green_knight", 3, "knight", 16}};
+    std::size_t background_colours = 16;  // the default palette, the thrown dagger's
 
     FightData() {
         const files::Frame flight{
@@ -224,6 +225,9 @@ struct FightData {
         const Problems colours =
             check_knight_palettes("/palettes.yaml", knights, sprites, textures);
         out.insert(out.end(), colours.begin(), colours.end());
+        const Problems dagger =
+            check_missile_palette(sprites, files, "wab1", background_colours, textures);
+        out.insert(out.end(), dagger.begin(), dagger.end());
         return out;
     }
 };
@@ -306,6 +310,28 @@ TEST(DataCheck, FightData) {
          },
          "/palettes.yaml: blue_knight: a palette of 14 colours from a list of 1, \"knight.cel\" "
          "needs 16\n"},
+        // The thrown dagger has no palette: the default one, the background's, colours it.
+        {"a dagger sheet past the default palette",
+         [](FightData& d) {
+             d.textures["dagger.cel"].pixels = {0, 20};
+         },
+         "/dagger.ron: fly: the default palette of 16 colours from the background \"wab1\", "
+         "\"dagger.cel\" needs 21\n"},
+        {"a dagger sheet that the default palette just covers",
+         [](FightData& d) { d.textures["dagger.cel"].pixels = {15}; }, ""},
+        {"a sheet past the default palette in a flight frame that is never shown",
+         [](FightData& d) {
+             d.textures["wide.cel"].pixels = {40};
+             d.sprites["dagger"]["fly"].frames.push_back(files::Frame{
+                 {files::SpriteImage{"wide.cel", 0, 0, 0, files::ImageType::NonSolid}}});
+         },
+         ""},
+        {"no dagger: nothing of its colours to check",
+         [](FightData& d) {
+             d.sprites.erase("dagger");
+             d.background_colours = 0;
+         },
+         "/dagger.ron: missing\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

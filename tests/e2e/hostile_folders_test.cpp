@@ -687,6 +687,16 @@ std::vector<Case> one_past_the_bound_cases() {
          padded_file("menu.ron", ron_max + 1, "//"),
          101,
          {text_over("/menu.ron", ron_max)}},
+        {"/menu.ron, a text of 1025 bytes",
+         [](Folder& f) {
+             f.files["menu.ron"] =
+                 replaced(f.files["menu.ron"], "\"Fight\"",
+                          "\"" + std::string(files::kMaxTextBytes + 1, 'W') + "\"");
+             f.write_resources(f.resources());
+         },
+         101,
+         {"/menu.ron: a text of " + std::to_string(files::kMaxTextBytes + 1) +
+          " bytes, more than the " + std::to_string(files::kMaxTextBytes)}},
         {"/files.yaml",
          [yaml_max](Folder& f) {
              f.add_yaml_sheet("{file: sel.cel, texture_size: 32}");

@@ -243,14 +243,21 @@ TEST_F(LoaderTest, MetadataLoaderFailures) {
         PaletteMap::load("/badwords.yaml", store, *ctx).error().is<YamlLoadError::Decode>());
 }
 
-// A text longer than its reader takes has no place in it to show: the error names the file.
-// An error with a line and column is left as its reader made it.
-TEST_F(LoaderTest, AMetadataTextPastItsReadersBoundNamesTheFile) {
+// Every error in a metadata file's data names the file: a text longer than its reader takes,
+// which has no place in it to show, and a fault at a line and column, which keeps them.
+TEST_F(LoaderTest, AMetadataFileErrorNamesTheFile) {
     const std::size_t ron = platform::ron::kMaxTextBytes;
     const std::size_t yaml = platform::yaml::kMaxTextBytes;
     dir.write("big.ron", "// " + std::string(ron + 1 - 4, 'x') + "\n");
     dir.write("big.yaml", "# " + std::string(yaml + 1 - 3, 'x') + "\n");
     dir.write("bad.ron", "Screen(");
+    dir.write("bad.yaml", "a: [1, 2\n");
+    dir.write("badwords.yaml", "default: ['1']\n");
+    dir.write("long.ron", "Screen(text: [Text(string: \"" +
+                              std::string(files::kMaxTextBytes + 1, 'W') +
+                              "\", font: \"bold.f\", bordered: false, centered: true, x: 0, y: "
+                              "0)], images: [], cursor: Image(sheet: \"s\", image: 0, x: 0, y: "
+                              "0))");
     const auto debug = [](const auto& result) {
         return result ? std::string("loaded") : result.error().debug_form();
     };
@@ -261,19 +268,23 @@ TEST_F(LoaderTest, AMetadataTextPastItsReadersBoundNamesTheFile) {
                                   " that the reader takes";
     const struct {
         std::string got;
-        std::string want;
+        std::string want;  // the start of the message
     } cases[] = {
-        {debug(Screen::load("/big.ron", store, *ctx)), "/big.ron: " + ron_past},
-        {debug(Files::load("/big.ron", store, *ctx)), "/big.ron: " + ron_past},
-        {debug(AnimationMap::load("/big.ron", store, *ctx)), "/big.ron: " + ron_past},
-        {debug(YamlDocument::load("/big.yaml", store, *ctx)), "/big.yaml: " + yaml_past},
-        {debug(PaletteMap::load("/big.yaml", store, *ctx)), "/big.yaml: " + yaml_past},
+        {debug(Screen::load("/big.ron", store, *ctx)), "/big.ron: " + ron_past + "\""},
+        {debug(Files::load("/big.ron", store, *ctx)), "/big.ron: " + ron_past + "\""},
+        {debug(AnimationMap::load("/big.ron", store, *ctx)), "/big.ron: " + ron_past + "\""},
+        {debug(YamlDocument::load("/big.yaml", store, *ctx)), "/big.yaml: " + yaml_past + "\""},
+        {debug(PaletteMap::load("/big.yaml", store, *ctx)), "/big.yaml: " + yaml_past + "\""},
+        {debug(Screen::load("/long.ron", store, *ctx)),
+         "/long.ron: a text of 1025 bytes, more than the 1024 of a line\", line: 1, column: "},
+        {debug(Screen::load("/bad.ron", store, *ctx)), "/bad.ron: "},
+        {debug(YamlDocument::load("/bad.yaml", store, *ctx)), "/bad.yaml: "},
+        {debug(PaletteMap::load("/badwords.yaml", store, *ctx)), "/badwords.yaml: "},
     };
     for (const auto& c : cases)
-        EXPECT_NE(c.got.find("message: \"" + c.want + "\""), c.got.npos) << c.got;
+        EXPECT_NE(c.got.find("(Error { message: \"" + c.want), c.got.npos) << c.got;
 
     const auto bad = debug(Screen::load("/bad.ron", store, *ctx));
-    EXPECT_EQ(bad.find("bad.ron"), bad.npos) << bad;
     EXPECT_NE(bad.find("line: 1"), bad.npos) << bad;
 }
 
@@ -450,10 +461,11 @@ TEST_F(LoaderTest, FilesYamlWithoutTheEntryStopsTheProgram) {
                 "^yaml error\n");
     EXPECT_EXIT(atlas_from_files_yaml("numberfile.cel", store, *ctx), testing::ExitedWithCode(101),
                 "^yaml error\n");
+    // A side that is there but no size names the file.
     EXPECT_EXIT(atlas_from_files_yaml("hugesize.cel", store, *ctx), testing::ExitedWithCode(101),
-                "^yaml error");
+                "^yaml error: Error \\{ message: \"/files.yaml: ");
     EXPECT_EXIT(atlas_from_files_yaml("badsize.cel", store, *ctx), testing::ExitedWithCode(101),
-                "^yaml error");
+                "^yaml error: Error \\{ message: \"/files.yaml: ");
 }
 
 TEST_F(LoaderTest, BothAtlasLoadersShareOneEntryPerName) {

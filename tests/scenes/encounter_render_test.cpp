@@ -768,6 +768,17 @@ const std::vector<Stop>& stops() {
          "needs 15\n"
          "/palettes.yaml: blue_knight: a palette of 14 colours from a list of 1, \"sword.cel\" "
          "needs 15\n$"},
+        // Would stop the fight at the first dagger thrown, which the default palette colours.
+        {"DaggerPastTheDefaultPalette",
+         [](const Folder& d) {
+             const std::vector<std::size_t> pixels(piv::kPixels, 0);
+             const std::vector<std::uint16_t> eight{0, 1, 2, 3, 4, 5, 6, 7};
+             d.write("gravelorn/wab1.piv", dosfmt::write_piv(eight, dosfmt::piv_body(pixels, 3)));
+         },
+         2,
+         "^the fight's data breaks the limits of its rules:\n"
+         "/dagger.ron: fly: the default palette of 8 colours from the background \"wab1\", "
+         "\"dagger.cel\" needs 15\n$"},
         {"MainSceneSwap",
          [](const Folder& d) {
              d.edit("palettes.ron", "TroggSpear: {", "TroggSpear: {40: 0x111, ");

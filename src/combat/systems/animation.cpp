@@ -2,11 +2,13 @@
 
 #include <cstdint>
 
-#include "combat/systems/checked.hpp"
+#include "platform/checked.hpp"
 #include "platform/ecs/join.hpp"
 #include "platform/fatal.hpp"
 
 namespace combat::systems::animation {
+
+namespace checked = platform::checked;
 
 namespace {
 
@@ -95,11 +97,7 @@ void UpdateImageSystem::run(platform::ecs::SystemData<Reads, Writes>& data) {
         std::uint64_t shown = animation.frame;
         if (a.order) {
             const std::int32_t entry = checked::at(*a.order, animation.frame);
-            if (entry < 0) {
-                platform::fatal("index out of range: the len is " +
-                                std::to_string(a.frames.size()) + " but the index is " +
-                                std::to_string(entry));
-            }
+            if (entry < 0) checked::out_of_range(a.frames.size(), entry);
             shown = static_cast<std::uint64_t>(entry);
         }
         draw.images = checked::at(a.frames, shown).images;

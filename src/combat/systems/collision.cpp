@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "combat/systems/animation.hpp"
-#include "combat/systems/checked.hpp"
+#include "platform/checked.hpp"
 #include "platform/ecs/join.hpp"
 #include "platform/fatal.hpp"
 #include "platform/wrapping.hpp"
@@ -18,6 +18,7 @@
 namespace combat::systems::collision {
 
 namespace wrapping = platform::wrapping;
+namespace checked = platform::checked;
 
 namespace {
 

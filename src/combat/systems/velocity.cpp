@@ -4,13 +4,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "combat/systems/checked.hpp"
+#include "platform/checked.hpp"
 #include "platform/ecs/join.hpp"
 #include "platform/wrapping.hpp"
 
 namespace combat::systems::velocity {
 
 namespace wrapping = platform::wrapping;
+namespace checked = platform::checked;
 
 namespace {
 
