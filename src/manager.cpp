@@ -13,10 +13,13 @@ TextureAtlas::load_from_files_yaml(platform::store::ResourceKey key, platform::s
         key, store, ctx,
         [&](const files::FilesYamlEntry& entry,
             std::vector<std::uint8_t> bytes) -> tl::expected<TextureAtlas, files::YamlLoadError> {
-            // The side is read after the file, as the loader's steps go: a bad one stops the
-            // program.
-            return files::decode_atlas<files::YamlLoadError>(key.text(), bytes, ctx,
-                                                             [&] { return entry.texture_size(); });
+            // The side is read after the file, as the loader's steps go: a bad one, or one past
+            // the bounds, stops the program.
+            return files::decode_atlas<files::YamlLoadError>(bytes, [&] {
+                const std::int32_t side = entry.texture_size();
+                files::refuse_oversized_texture(key.text(), side, ctx);
+                return side;
+            });
         });
 }
 

@@ -61,20 +61,16 @@ void refuse_oversized_texture(std::string_view sheet, std::int32_t texture_size,
                               const platform::framework::Context& ctx);
 
 // A sheet's atlas from the bytes of its ".cel" file, as both atlas loaders decode it: the
-// images read (a failure is Error::Io), then the side that `side()` gives (the loaders' order:
-// "/files.yaml" reads its texture_size only now) refused where refuse_oversized_texture says,
-// then the images packed (a failure is Error::TextureSizeTooSmall). Error is LoadError or
-// YamlLoadError.
+// images read (a failure is Error::Io), then the side that `side()` gives, then the images
+// packed (a failure is Error::TextureSizeTooSmall). `side()` runs after the images are read,
+// so that "/files.yaml", whose texture_size is read only then, can refuse an oversized one
+// (refuse_oversized_texture) in its loader's order. Error is LoadError or YamlLoadError.
 template <class Error, class Side>
-tl::expected<objects::TextureAtlas, Error> decode_atlas(std::string_view sheet,
-                                                        std::span<const std::uint8_t> bytes,
-                                                        const platform::framework::Context& ctx,
+tl::expected<objects::TextureAtlas, Error> decode_atlas(std::span<const std::uint8_t> bytes,
                                                         Side&& side) {
     auto images = objects::read_cel_file(bytes);
     if (!images) return tl::unexpected(Error(typename Error::Io{std::move(images.error())}));
-    const std::int32_t texture_size = std::invoke(side);
-    refuse_oversized_texture(sheet, texture_size, ctx);
-    auto atlas = objects::build_texture_atlas(*images, texture_size);
+    auto atlas = objects::build_texture_atlas(*images, std::invoke(side));
     if (!atlas) return tl::unexpected(Error(typename Error::TextureSizeTooSmall{atlas.error()}));
     return std::move(*atlas);
 }

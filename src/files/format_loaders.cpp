@@ -77,8 +77,7 @@ TextureAtlas::load_from_dos_files(platform::store::ResourceKey key, platform::st
             // The index gives the side before the file is read: a side past the bounds stops
             // the program before anything of the file is decoded.
             files::refuse_oversized_texture(key.text(), entry.texture_size, ctx);
-            return files::decode_atlas<files::LoadError>(key.text(), bytes, ctx,
-                                                         [&] { return entry.texture_size; });
+            return files::decode_atlas<files::LoadError>(bytes, [&] { return entry.texture_size; });
         });
 }
 
