@@ -43,6 +43,8 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::listen_at_free_display;
 using test_support::Process;
+using test_support::read_opening;
+using test_support::StandInServer;
 using test_support::TempDir;
 
 using test_support::kAddressSanitizer;
@@ -188,39 +190,19 @@ TEST(Display, ADisplayThatRefusesTheProgramIsToldOnceAndAtOnce) {
 TEST(Display, ADisplayThatHangsUpSilentlyIsAskedAgainWithinASecond) {
     // A stand-in server at an abstract local socket of a free display number, where the X
     // library looks first.
-    const auto listened = listen_at_free_display(5000);
-    const int server = listened.first;
-    const int number = listened.second;
-    ASSERT_GE(server, 0);
-    std::atomic<bool> stop{false};
     std::atomic<int> connections{0};
-    std::thread hang_up([&] {
-        while (!stop) {
-            pollfd p{server, POLLIN, 0};
-            if (::poll(&p, 1, 50) != 1) continue;
-            const int client = ::accept(server, nullptr, nullptr);
-            if (client < 0) continue;
-            ++connections;
-            // The client's opening request is read first: hanging up before it is written
-            // would leave the client's write to a closed socket (SIGPIPE), which no server
-            // that takes connections does.
-            pollfd c{client, POLLIN, 0};
-            if (::poll(&c, 1, 500) == 1) {
-                char request[4096];
-                static_cast<void>(::read(client, request, sizeof request));
-            }
-            ::close(client);
-        }
+    const StandInServer server(5000, [&](int client) {
+        ++connections;
+        read_opening(client, 500);
     });
+    ASSERT_TRUE(server.ok());
+    const int number = server.number();
 
     TempDir cwd;
     auto env = without_display();
     env["DISPLAY"] = ":" + std::to_string(number);
     Process p(HM_EXECUTABLE, cwd.path(), env);
     const std::optional<int> code = p.wait(20s);
-    stop = true;
-    hang_up.join();
-    ::close(server);
     ASSERT_EQ(code, 101) << p.err();
     const std::string err = p.err();
     EXPECT_EQ(err.rfind("the program could not go on: WindowError(\"no display to show the "
@@ -521,53 +503,41 @@ TEST(Display, ADisplayThatHangsUpAfterTheSetUpLeavesTheLibrarysWordsOnStandardEr
     const std::string real_socket = "/tmp/.X11-unix/X" + real.number();
     // A stand-in that passes each client's opening to the real server and its reply back, and
     // then hangs up on both.
-    const auto [stand_in, number] = listen_at_free_display(5100);
-    ASSERT_GE(stand_in, 0);
-    std::atomic<bool> stop{false};
     std::atomic<int> set_ups{0};
-    std::thread relay([&, stand_in = stand_in] {
-        while (!stop) {
-            pollfd p{stand_in, POLLIN, 0};
-            if (::poll(&p, 1, 50) != 1) continue;
-            const int client = ::accept(stand_in, nullptr, nullptr);
-            if (client < 0) continue;
-            const int server = connect_to_file(real_socket);
-            char opening[12];
-            char header[8];
-            if (server >= 0 && read_exactly(client, opening, sizeof opening)) {
-                // The opening's authorization: its name and its data, each padded to 4 bytes.
-                const auto padded = [](unsigned char low, unsigned char high) {
-                    return (static_cast<std::size_t>(low | high << 8) + 3) / 4 * 4;
-                };
-                std::string rest(padded(opening[6], opening[7]) + padded(opening[8], opening[9]),
-                                 '\0');
-                if (read_exactly(client, rest.data(), rest.size()) &&
-                    write_all(server, opening, sizeof opening) &&
-                    write_all(server, rest.data(), rest.size()) &&
-                    read_exactly(server, header, sizeof header)) {
-                    const std::size_t words =
-                        static_cast<unsigned char>(header[6]) |
-                        static_cast<std::size_t>(static_cast<unsigned char>(header[7])) << 8;
-                    std::string reply(words * 4, '\0');
-                    if (read_exactly(server, reply.data(), reply.size()) &&
-                        write_all(client, header, sizeof header) &&
-                        write_all(client, reply.data(), reply.size()) && header[0] == 1) {
-                        ++set_ups;
-                    }
+    const StandInServer stand_in(5100, [&](int client) {
+        const int server = connect_to_file(real_socket);
+        char opening[12];
+        char header[8];
+        if (server >= 0 && read_exactly(client, opening, sizeof opening)) {
+            // The opening's authorization: its name and its data, each padded to 4 bytes.
+            const auto padded = [](unsigned char low, unsigned char high) {
+                return (static_cast<std::size_t>(low | high << 8) + 3) / 4 * 4;
+            };
+            std::string rest(padded(opening[6], opening[7]) + padded(opening[8], opening[9]), '\0');
+            if (read_exactly(client, rest.data(), rest.size()) &&
+                write_all(server, opening, sizeof opening) &&
+                write_all(server, rest.data(), rest.size()) &&
+                read_exactly(server, header, sizeof header)) {
+                const std::size_t words =
+                    static_cast<unsigned char>(header[6]) |
+                    static_cast<std::size_t>(static_cast<unsigned char>(header[7])) << 8;
+                std::string reply(words * 4, '\0');
+                if (read_exactly(server, reply.data(), reply.size()) &&
+                    write_all(client, header, sizeof header) &&
+                    write_all(client, reply.data(), reply.size()) && header[0] == 1) {
+                    ++set_ups;
                 }
             }
-            if (server >= 0) ::close(server);
-            ::close(client);
         }
+        if (server >= 0) ::close(server);
     });
+    ASSERT_TRUE(stand_in.ok());
+    const int number = stand_in.number();
 
     auto env = without_display();
     env["DISPLAY"] = ":" + std::to_string(number);
     Process p(HM_EXECUTABLE, dir.path(), env);
     const std::optional<int> code = p.wait(20s);
-    stop = true;
-    relay.join();
-    ::close(stand_in);
     ASSERT_TRUE(code) << p.err();
     EXPECT_GE(set_ups.load(), 1) << p.err();
     const std::string err = p.err();
@@ -595,15 +565,7 @@ TEST(Display, AWaylandSocketThatHangsUpLeavesTheLibrarysWordsOnStandardError) {
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
     ASSERT_EQ(::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(::listen(server, 16), 0);
-    std::atomic<bool> stop{false};
-    std::thread hang_up([&] {
-        while (!stop) {
-            pollfd p{server, POLLIN, 0};
-            if (::poll(&p, 1, 50) != 1) continue;
-            const int client = ::accept(server, nullptr, nullptr);
-            if (client >= 0) ::close(client);
-        }
-    });
+    const StandInServer hang_up({server, 0}, [](int) {});
 
     TempDir cwd;
     auto env = without_display();
@@ -611,9 +573,6 @@ TEST(Display, AWaylandSocketThatHangsUpLeavesTheLibrarysWordsOnStandardError) {
     env["XDG_RUNTIME_DIR"] = runtime.path().string();
     Process p(HM_EXECUTABLE, cwd.path(), env);
     const std::optional<int> code = p.wait(20s);
-    stop = true;
-    hang_up.join();
-    ::close(server);
     ASSERT_TRUE(code) << p.err();
     EXPECT_NE(*code, 0) << p.err();
     std::printf("exit code %d, standard error:\n%s", *code, p.err().c_str());

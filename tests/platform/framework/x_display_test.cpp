@@ -1,17 +1,12 @@
 #include "platform/framework/x_display.hpp"
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,49 +16,8 @@ namespace xd = platform::framework::x_display;
 
 namespace {
 
-// A stand-in display server at the abstract socket of a free display number, where the X
-// library looks first: it takes every connection and does to it what it is given.
-class StandInServer {
-public:
-    explicit StandInServer(std::function<void(int client)> serve) : serve_(std::move(serve)) {
-        std::tie(fd_, number_) = test_support::listen_at_free_display(5200);
-        thread_ = std::thread([this] {
-            while (!stop_) {
-                pollfd p{fd_, POLLIN, 0};
-                if (::poll(&p, 1, 20) != 1) continue;
-                const int client = ::accept(fd_, nullptr, nullptr);
-                if (client < 0) continue;
-                serve_(client);
-                ::close(client);
-            }
-        });
-    }
-    ~StandInServer() {
-        stop_ = true;
-        thread_.join();
-        if (fd_ >= 0) ::close(fd_);
-    }
-    StandInServer(const StandInServer&) = delete;
-    StandInServer& operator=(const StandInServer&) = delete;
-
-    bool ok() const { return fd_ >= 0; }
-    std::string display() const { return ":" + std::to_string(number_); }
-
-private:
-    std::function<void(int)> serve_;
-    int fd_ = -1;
-    int number_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
-// Waits up to a second for the client's opening and reads it.
-void read_opening(int client) {
-    pollfd p{client, POLLIN, 0};
-    if (::poll(&p, 1, 1000) != 1) return;
-    char request[4096];
-    static_cast<void>(::read(client, request, sizeof request));
-}
+using test_support::read_opening;
+using test_support::StandInServer;
 
 // An X server's refusal of a connection, with its reason.
 void refuse(int client) {
@@ -104,8 +58,8 @@ private:
 // reason on standard error, which reaches standard error before the try returns.
 TEST(XDisplay, TheXLibrarysTryAtTheNamedDisplayIsToldApartByItsOwnWords) {
     using X = xd::XDisplay;
-    const StandInServer refusing(refuse);
-    const StandInServer hanging_up(hang_up);
+    const StandInServer refusing(5200, refuse);
+    const StandInServer hanging_up(5200, hang_up);
     ASSERT_TRUE(refusing.ok() && hanging_up.ok());
     struct Case {
         std::string display;
